@@ -1,0 +1,73 @@
+#include "model/InOutError.h"
+
+#include <cerrno>
+#include <cstdio>
+
+namespace vorlo {
+
+std::string InOutMessage(int code) {
+    switch (code) {
+    case InOutCode::FileNotFound:
+        return "ファイルが見つかりません";
+    case InOutCode::PathNotFound:
+        return "不正なファイル名です";
+    case InOutCode::TooManyOpenFiles:
+        return "オープンしたファイルが多すぎます";
+    case InOutCode::AccessDenied:
+        return "ファイルへのアクセスが拒否されました";
+    case InOutCode::InvalidDrive:
+        return "無効なドライブです";
+    case InOutCode::ReadBeyondEnd:
+        return "ファイルの末尾以降を読み込みました";
+    case InOutCode::DiskFull:
+        return "ディスクがいっぱいです";
+    case InOutCode::NotANumber:
+        return "入力値が数値ではありません";
+    default:
+        break;
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "I/O エラー (%d)", code);
+    return text;
+}
+
+// Host errors that have a code of their own:
+//   ENOENT                              -> 2   file not found
+//   ENOTDIR, ENAMETOOLONG, ELOOP        -> 3   path not found / invalid file name
+//   EMFILE, ENFILE                      -> 4   too many open files
+//   EACCES, EPERM, EROFS, EISDIR        -> 5   access denied
+//   ENOSPC, EDQUOT, EFBIG               -> 101 disk full
+// Every other host error becomes 1000 + errno. Host error numbers are
+// positive, so these codes lie above every code of the file layer (2 to 131)
+// and stay distinct from one another: the player sees "I/O エラー (1005)" for
+// EIO and can still tell which host error it was. Short reads (100), short
+// writes (101) and negative seek positions (131) are detected by the file
+// layer itself and never come through here.
+int InOutCodeForErrno(int hostError) {
+    switch (hostError) {
+    case ENOENT:
+        return InOutCode::FileNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+        return InOutCode::PathNotFound;
+    case EMFILE:
+    case ENFILE:
+        return InOutCode::TooManyOpenFiles;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+        return InOutCode::AccessDenied;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return InOutCode::DiskFull;
+    default:
+        return 1000 + hostError;
+    }
+}
+
+EInOutError::EInOutError(int code) : std::runtime_error(InOutMessage(code)), code_(code) {}
+
+} // namespace vorlo

@@ -1,0 +1,41 @@
+#pragma once
+
+// The one error of the file layer: a failed open, seek, read, write or close,
+// carrying the I/O code that names what went wrong. Host errors are mapped
+// onto these codes in InOutError.cpp, where the mapping is documented.
+
+#include <stdexcept>
+#include <string>
+
+namespace vorlo {
+
+namespace InOutCode {
+inline constexpr int FileNotFound = 2;
+inline constexpr int PathNotFound = 3;
+inline constexpr int TooManyOpenFiles = 4;
+inline constexpr int AccessDenied = 5;
+inline constexpr int InvalidDrive = 15;
+inline constexpr int ReadBeyondEnd = 100;
+inline constexpr int DiskFull = 101;
+inline constexpr int FileNotOpen = 103;
+inline constexpr int NotANumber = 106;
+inline constexpr int NegativeSeek = 131;
+} // namespace InOutCode
+
+// The text shown to the player for an I/O code, without the closing full stop.
+std::string InOutMessage(int code);
+
+// The I/O code for a host error number (errno).
+int InOutCodeForErrno(int hostError);
+
+class EInOutError : public std::runtime_error {
+public:
+    explicit EInOutError(int code);
+
+    int ErrorCode() const noexcept { return code_; }
+
+private:
+    int code_;
+};
+
+} // namespace vorlo

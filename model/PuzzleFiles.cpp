@@ -1,0 +1,70 @@
+#include "model/PuzzleFiles.h"
+
+#include "model/RecordFile.h"
+
+#include <array>
+
+namespace vorlo {
+
+namespace {
+
+constexpr int LibraryRecordSize = 4;
+constexpr int ProgressRecordSize = 1;
+
+using ProgressRecord = std::array<std::uint8_t, ProgressRecordSize>;
+
+std::uint8_t ReadByte(RecordFile& file) {
+    ProgressRecord record;
+    file.Read(record);
+    return record[0];
+}
+
+void WriteByte(RecordFile& file, std::uint8_t value) {
+    file.Write(ProgressRecord{value});
+}
+
+} // namespace
+
+BoardBits ReadPuzzle(const std::string& dataDir, std::int16_t k) {
+    RecordFile library(dataDir + PuzzleLibraryName, OpenMode::ReadOnly, LibraryRecordSize);
+    library.Seek(k - 1);
+    std::array<std::uint8_t, LibraryRecordSize> record;
+    library.Read(record);
+    library.Close();
+    return BoardBits{record[0]} | BoardBits{record[1]} << 8 | BoardBits{record[2]} << 16 |
+           BoardBits{record[3]} << 24;
+}
+
+// The number goes in as its 16-bit pattern, low byte first, so that
+// ReadCurrentNumber gives back exactly k, negative numbers included.
+std::uint8_t SaveNumberAndReadBest(const std::string& dataDir, std::int16_t k) {
+    RecordFile progress(dataDir + ProgressFileName, OpenMode::ReadWrite, ProgressRecordSize);
+    const auto number = static_cast<std::uint16_t>(k);
+    WriteByte(progress, static_cast<std::uint8_t>(number & 0xFF));
+    WriteByte(progress, static_cast<std::uint8_t>(number >> 8));
+    progress.Seek(k + 1);
+    const std::uint8_t best = ReadByte(progress);
+    progress.Close();
+    return best;
+}
+
+void WriteBestSteps(const std::string& dataDir, std::int16_t k, std::uint16_t steps) {
+    RecordFile progress(dataDir + ProgressFileName, OpenMode::ReadWrite, ProgressRecordSize);
+    progress.Seek(k + 1);
+    WriteByte(progress, static_cast<std::uint8_t>(steps & 0xFF));
+    progress.Close();
+}
+
+void ReadCurrentNumber(const std::string& dataDir, std::int16_t& currentNumber) {
+    RecordFile progress(dataDir + ProgressFileName, OpenMode::ReadWrite, ProgressRecordSize);
+    currentNumber = ReadByte(progress);
+    const std::uint8_t high = ReadByte(progress);
+    // currentNumber still holds b0 here, 0 to 255; C++20 converts the 16-bit
+    // pattern to the signed number modulo 2^16, so a high byte of 128 or more
+    // gives a negative number.
+    currentNumber =
+        static_cast<std::int16_t>(static_cast<std::uint16_t>(high * 256 + currentNumber));
+    progress.Close();
+}
+
+} // namespace vorlo

@@ -1,0 +1,52 @@
+#pragma once
+
+// The two data files and the game's four operations on them.
+//
+// vorlo.dat, the puzzle library: 2000 records of 4 bytes, record k - 1 at
+// byte 4 (k - 1) holding the BoardBits of puzzle k, least significant byte
+// first. 8000 bytes, no header.
+//
+// vorlo.usr, the progress file: byte 0 and byte 1 are the number of the
+// current puzzle, low byte first; byte k + 1 is the best-steps count of
+// puzzle k (1 <= k <= 2000). 2002 bytes, no header.
+//
+// Each operation opens its file in the given data directory (which ends with
+// its separator), does its steps in a fixed order and closes it again; no file
+// stays open between operations, and none is ever created, truncated, grown
+// or renamed here: a write that would reach past the end of a file fails with
+// code 100 and stores nothing. The library is opened read-only, the progress
+// file for reading and writing. Any failed step throws EInOutError with its
+// code.
+
+#include "model/Board.h"
+#include "model/InOutError.h"
+
+#include <cstdint>
+#include <string>
+
+namespace vorlo {
+
+inline constexpr int PuzzleCount = 2000;
+inline constexpr char PuzzleLibraryName[] = "vorlo.dat";
+inline constexpr char ProgressFileName[] = "vorlo.usr";
+inline constexpr int PuzzleLibrarySize = 4 * PuzzleCount;
+inline constexpr int ProgressFileSize = 2 + PuzzleCount;
+
+// The start position of puzzle k.
+BoardBits ReadPuzzle(const std::string& dataDir, std::int16_t k);
+
+// Writes k as the current puzzle number (bytes 0 and 1), then returns the
+// best-steps byte of puzzle k. Bytes written before a failing step stay written.
+std::uint8_t SaveNumberAndReadBest(const std::string& dataDir, std::int16_t k);
+
+// Stores the low byte of steps as the best-steps byte of puzzle k.
+void WriteBestSteps(const std::string& dataDir, std::int16_t k, std::uint16_t steps);
+
+// Reads the current puzzle number into currentNumber in the file's own order:
+// currentNumber takes byte 0 as soon as it is read, then byte 1 is added as the
+// high byte. A progress file of one byte thus leaves that byte in
+// currentNumber before the second read fails; a failed first read leaves
+// currentNumber as it was.
+void ReadCurrentNumber(const std::string& dataDir, std::int16_t& currentNumber);
+
+} // namespace vorlo

@@ -1,0 +1,100 @@
+#include "model/RecordFile.h"
+
+#include "model/InOutError.h"
+
+#include <cassert>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace vorlo {
+
+namespace {
+
+[[noreturn]] void ThrowHostError() {
+    throw EInOutError(InOutCodeForErrno(errno));
+}
+
+// Only a regular file has a size a write could grow; devices such as
+// /dev/full take the write and report their own error.
+void CheckWithinFile(int fd, off_t end) {
+    struct stat status;
+    if (fstat(fd, &status) != 0)
+        ThrowHostError();
+    if (S_ISREG(status.st_mode) && end > status.st_size)
+        throw EInOutError(InOutCode::ReadBeyondEnd);
+}
+
+} // namespace
+
+RecordFile::RecordFile(const std::string& path, OpenMode mode, int recordSize)
+    : recordSize_(recordSize) {
+    // O_NONBLOCK lets a FIFO put in place of a data file fail at its first
+    // read or write instead of hanging the game in open(); regular files
+    // ignore it.
+    const int access = mode == OpenMode::ReadOnly ? O_RDONLY : O_RDWR;
+    const int flags = access | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+    do
+        fd_ = open(path.c_str(), flags);
+    while (fd_ < 0 && errno == EINTR);
+    if (fd_ < 0)
+        ThrowHostError();
+}
+
+RecordFile::~RecordFile() {
+    if (fd_ >= 0)
+        close(fd_);
+}
+
+void RecordFile::Seek(std::int32_t record) {
+    const off_t position = static_cast<off_t>(record) * recordSize_;
+    if (position < 0)
+        throw EInOutError(InOutCode::NegativeSeek);
+    position_ = position;
+}
+
+void RecordFile::Read(std::span<std::uint8_t> record) {
+    assert(record.size() == static_cast<std::size_t>(recordSize_));
+    std::size_t done = 0;
+    while (done < record.size()) {
+        const ssize_t n = pread(fd_, record.data() + done, record.size() - done,
+                                position_ + static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            ThrowHostError();
+        if (n == 0)
+            throw EInOutError(InOutCode::ReadBeyondEnd);
+        done += static_cast<std::size_t>(n);
+    }
+    position_ += recordSize_;
+}
+
+void RecordFile::Write(std::span<const std::uint8_t> record) {
+    assert(record.size() == static_cast<std::size_t>(recordSize_));
+    CheckWithinFile(fd_, position_ + recordSize_);
+    std::size_t done = 0;
+    while (done < record.size()) {
+        const ssize_t n = pwrite(fd_, record.data() + done, record.size() - done,
+                                 position_ + static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            ThrowHostError();
+        if (n == 0)
+            throw EInOutError(InOutCode::DiskFull);
+        done += static_cast<std::size_t>(n);
+    }
+    position_ += recordSize_;
+}
+
+// Linux releases the descriptor even when close() reports an error, so it is
+// never retried.
+void RecordFile::Close() {
+    if (close(std::exchange(fd_, -1)) != 0)
+        ThrowHostError();
+}
+
+} // namespace vorlo

@@ -1,0 +1,45 @@
+#pragma once
+
+// A data file opened for one operation of the file layer: reads and writes
+// whole records at a position the caller seeks to. Every failure throws
+// EInOutError; the destructor closes a file that is still open and keeps
+// quiet, so the error of the step that failed is the one that goes up.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <sys/types.h>
+
+namespace vorlo {
+
+enum class OpenMode { ReadOnly, ReadWrite };
+
+class RecordFile {
+public:
+    // Opens an existing file; a missing file is an error, never created.
+    RecordFile(const std::string& path, OpenMode mode, int recordSize);
+    ~RecordFile();
+    RecordFile(const RecordFile&) = delete;
+    RecordFile& operator=(const RecordFile&) = delete;
+
+    // Moves to byte record * recordSize; a negative position is refused
+    // before it reaches the system.
+    void Seek(std::int32_t record);
+
+    // Reads or writes one whole record at the current position and moves past
+    // it. A read that meets the end of the file first fails with code 100. A
+    // write never extends the file: one that would reach past its end stores
+    // nothing and fails with code 100 as well.
+    void Read(std::span<std::uint8_t> record);
+    void Write(std::span<const std::uint8_t> record);
+
+    // The checked close of the success path.
+    void Close();
+
+private:
+    int fd_ = -1;
+    int recordSize_;
+    off_t position_ = 0;
+};
+
+} // namespace vorlo

@@ -1,0 +1,238 @@
+// Host faults made real with files, links, devices and limits, so the codes
+// come from the system itself. Each call runs in a forked child: a lowered
+// descriptor limit stays there, and a call that hangs fails the test.
+
+#include "DataDirFixture.h"
+#include "model/PuzzleFiles.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <ostream>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace vorlo {
+namespace {
+
+using test::ChildLimit;
+using test::CodeOf;
+using test::TempDir;
+
+enum class Operation { ReadPuzzle, SaveNumberAndReadBest, WriteBestSteps, ReadCurrentNumber };
+
+const char* NameOf(Operation operation) {
+    switch (operation) {
+    case Operation::ReadPuzzle:
+        return "ReadPuzzle";
+    case Operation::SaveNumberAndReadBest:
+        return "SaveNumberAndReadBest";
+    case Operation::WriteBestSteps:
+        return "WriteBestSteps";
+    case Operation::ReadCurrentNumber:
+        return "ReadCurrentNumber";
+    }
+    return "";
+}
+
+void RunOperation(Operation operation, const std::string& dataDir) {
+    std::int16_t number = 0;
+    switch (operation) {
+    case Operation::ReadPuzzle:
+        ReadPuzzle(dataDir, 1);
+        break;
+    case Operation::SaveNumberAndReadBest:
+        SaveNumberAndReadBest(dataDir, 1);
+        break;
+    case Operation::WriteBestSteps:
+        WriteBestSteps(dataDir, 1, 9);
+        break;
+    case Operation::ReadCurrentNumber:
+        ReadCurrentNumber(dataDir, number);
+        break;
+    }
+}
+
+const std::vector<Operation> AllOperations{Operation::ReadPuzzle, Operation::SaveNumberAndReadBest,
+                                           Operation::WriteBestSteps, Operation::ReadCurrentNumber};
+const std::vector<Operation> Writers{Operation::SaveNumberAndReadBest, Operation::WriteBestSteps};
+
+enum class Fault {
+    MissingFiles,
+    MissingDirectory,
+    DirectoriesInPlace,
+    PathThroughFile,
+    NameTooLong,
+    SymlinkLoop,
+    NoFreeDescriptor,
+    DiskFull,
+    Fifo,
+};
+
+void WriteFreshPair(const TempDir& dir) {
+    dir.WriteFile(PuzzleLibraryName, test::FreshLibrary());
+    dir.WriteFile(ProgressFileName, test::FreshProgress());
+}
+
+// Sets the fault up in dir and returns the data directory to hand over.
+std::string Prepare(Fault fault, const TempDir& dir) {
+    namespace fs = std::filesystem;
+    switch (fault) {
+    case Fault::MissingFiles:
+        break;
+    case Fault::MissingDirectory:
+        return dir.DataDir() + "nowhere/";
+    case Fault::DirectoriesInPlace:
+        fs::create_directory(dir.Path(PuzzleLibraryName));
+        fs::create_directory(dir.Path(ProgressFileName));
+        break;
+    case Fault::PathThroughFile:
+        dir.WriteFile("file", {1});
+        return dir.Path("file") + '/';
+    case Fault::NameTooLong:
+        return dir.DataDir() + std::string(300, 'n') + '/';
+    case Fault::SymlinkLoop:
+        fs::create_symlink(PuzzleLibraryName, dir.Path(PuzzleLibraryName));
+        fs::create_symlink(ProgressFileName, dir.Path(ProgressFileName));
+        break;
+    case Fault::NoFreeDescriptor:
+        WriteFreshPair(dir);
+        break;
+    case Fault::DiskFull:
+        fs::create_symlink("/dev/full", dir.Path(ProgressFileName));
+        break;
+    case Fault::Fifo:
+        mkfifo(dir.Path(PuzzleLibraryName).c_str(), 0600);
+        mkfifo(dir.Path(ProgressFileName).c_str(), 0600);
+        break;
+    }
+    return dir.DataDir();
+}
+
+struct FaultCase {
+    Fault fault;
+    const char* faultName;
+    Operation operation;
+    int code;
+    friend void PrintTo(const FaultCase& c, std::ostream* os) {
+        *os << c.faultName << ' ' << NameOf(c.operation);
+    }
+};
+
+std::vector<FaultCase> FaultCases() {
+    std::vector<FaultCase> cases;
+    const auto add = [&](Fault fault, const char* name, const std::vector<Operation>& operations,
+                         int code) {
+        for (Operation operation : operations)
+            cases.push_back({fault, name, operation, code});
+    };
+    add(Fault::MissingFiles, "MissingFile", AllOperations, 2);
+    add(Fault::MissingDirectory, "MissingDirectory", AllOperations, 2);
+    // The library opens read-only, so a directory fails at its read (EISDIR);
+    // the progress file fails at its read-write open (EISDIR as well).
+    add(Fault::DirectoriesInPlace, "DirectoryInPlace", AllOperations, 5);
+    add(Fault::PathThroughFile, "PathThroughRegularFile", AllOperations, 3);
+    add(Fault::NameTooLong, "NameTooLong", AllOperations, 3);
+    add(Fault::SymlinkLoop, "SymlinkLoop", AllOperations, 3);
+    add(Fault::NoFreeDescriptor, "NoFreeDescriptor", AllOperations, 4);
+    add(Fault::DiskFull, "DevFull", Writers, 101);
+    // A FIFO neither blocks the open nor takes a positioned read or write.
+    add(Fault::Fifo, "Fifo", AllOperations, 1000 + ESPIPE);
+    return cases;
+}
+
+class HostFaultTest : public ::testing::TestWithParam<FaultCase> {};
+
+// Whatever the failing step, its own code goes up, never the 103 of a
+// clean-up close on a file that never opened.
+TEST_P(HostFaultTest, ReportsTheFailingStepsCode) {
+    const FaultCase& c = GetParam();
+    if (c.fault == Fault::DiskFull && !std::filesystem::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full on this system";
+    const TempDir dir;
+    const std::string dataDir = Prepare(c.fault, dir);
+    const ChildLimit limit =
+        c.fault == Fault::NoFreeDescriptor ? ChildLimit::NoFreeDescriptor : ChildLimit::None;
+    const std::optional<int> code =
+        test::CodeInChild([&] { RunOperation(c.operation, dataDir); }, limit);
+    ASSERT_TRUE(code.has_value()) << "the call crashed or hung";
+    EXPECT_EQ(*code, c.code);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, HostFaultTest, ::testing::ValuesIn(FaultCases()),
+                         [](const auto& info) {
+                             return std::string(info.param.faultName) + '_' +
+                                    NameOf(info.param.operation);
+                         });
+
+// Writing to a running program's file is refused (ETXTBSY) even to root, so
+// a link to the test's own executable tells a read-only open from a
+// read-write one.
+class OpenModeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        executable_ = std::filesystem::read_symlink("/proc/self/exe");
+        const int fd = open(executable_.c_str(), O_RDWR | O_CLOEXEC);
+        if (fd >= 0)
+            close(fd);
+        if (fd >= 0 || errno != ETXTBSY)
+            GTEST_SKIP() << "this system lets a running program be opened for writing";
+    }
+
+    std::filesystem::path executable_;
+    TempDir dir_;
+};
+
+TEST_F(OpenModeTest, LibraryIsOpenedReadOnly) {
+    std::filesystem::create_symlink(executable_, dir_.Path(PuzzleLibraryName));
+    EXPECT_EQ(ReadPuzzle(dir_.DataDir(), 1), 0x464C457Fu) << "the ELF magic, low byte first";
+}
+
+TEST_F(OpenModeTest, ProgressFileIsOpenedForWriting) {
+    std::filesystem::create_symlink(executable_, dir_.Path(ProgressFileName));
+    std::int16_t number = 777;
+    EXPECT_EQ(CodeOf([&] { ReadCurrentNumber(dir_.DataDir(), number); }), 1000 + ETXTBSY);
+    EXPECT_EQ(number, 777);
+}
+
+struct Call {
+    const char* name;
+    std::function<void()> call;
+    bool fails;
+};
+
+TEST(FileDescriptors, NoOperationLeaksOnSuccessOrFailure) {
+    const TempDir dir, shortDir, directoryAsLibrary;
+    WriteFreshPair(dir);
+    shortDir.WriteFile(ProgressFileName, {0x2A});
+    std::filesystem::create_directory(directoryAsLibrary.Path(PuzzleLibraryName));
+    const std::string d = dir.DataDir();
+    std::int16_t number = 0;
+    const std::vector<Call> calls{
+        {"ReadPuzzle", [&] { ReadPuzzle(d, 1); }, false},
+        {"ReadPuzzle past the end", [&] { ReadPuzzle(d, 2001); }, true},
+        {"ReadPuzzle on a directory", [&] { ReadPuzzle(directoryAsLibrary.DataDir(), 1); }, true},
+        {"ReadPuzzle missing", [&] { ReadPuzzle(shortDir.DataDir(), 1); }, true},
+        {"SaveNumberAndReadBest", [&] { SaveNumberAndReadBest(d, 1); }, false},
+        {"SaveNumberAndReadBest past the end", [&] { SaveNumberAndReadBest(d, 2001); }, true},
+        {"SaveNumberAndReadBest missing",
+         [&] { SaveNumberAndReadBest(directoryAsLibrary.DataDir(), 1); }, true},
+        {"WriteBestSteps", [&] { WriteBestSteps(d, 1, 10); }, false},
+        {"WriteBestSteps past the end", [&] { WriteBestSteps(d, 2001, 10); }, true},
+        {"WriteBestSteps negative", [&] { WriteBestSteps(d, -2, 10); }, true},
+        {"ReadCurrentNumber", [&] { ReadCurrentNumber(d, number); }, false},
+        {"ReadCurrentNumber one byte", [&] { ReadCurrentNumber(shortDir.DataDir(), number); },
+         true},
+    };
+    for (const Call& c : calls) {
+        const int before = test::OpenDescriptorCount();
+        EXPECT_EQ(CodeOf(c.call) != test::NoError, c.fails) << c.name;
+        EXPECT_EQ(test::OpenDescriptorCount(), before) << c.name;
+    }
+}
+
+} // namespace
+} // namespace vorlo

@@ -1,0 +1,307 @@
+#include "model/PuzzleFiles.h"
+
+#include "DataDirFixture.h"
+
+#include <fcntl.h>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <map>
+#include <ostream>
+#include <sys/stat.h>
+
+namespace vorlo {
+namespace {
+
+using test::Bytes;
+using test::CodeOf;
+
+class DataFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Put(PuzzleLibraryName, test::FreshLibrary());
+        Put(ProgressFileName, test::FreshProgress());
+    }
+
+    // Whatever an operation did or failed to do, it never changed a file's size.
+    void TearDown() override {
+        for (const auto& [name, size] : sizes_)
+            EXPECT_EQ(std::filesystem::file_size(dir_.Path(name)), size) << name;
+    }
+
+    void Put(const std::string& name, const Bytes& bytes) {
+        dir_.WriteFile(name, bytes);
+        sizes_[name] = bytes.size();
+    }
+    void Remove(const std::string& name) {
+        std::filesystem::remove(dir_.Path(name));
+        sizes_.erase(name);
+    }
+    bool Exists(const std::string& name) const { return std::filesystem::exists(dir_.Path(name)); }
+    Bytes Library() const { return dir_.ReadFile(PuzzleLibraryName); }
+    Bytes Progress() const { return dir_.ReadFile(ProgressFileName); }
+    std::string DataDir() const { return dir_.DataDir(); }
+
+    test::TempDir dir_;
+
+private:
+    std::map<std::string, std::uintmax_t> sizes_;
+};
+
+template <class Case>
+class DataFilesTableTest : public DataFilesTest, public ::testing::WithParamInterface<Case> {};
+
+const auto CaseName = [](const auto& info) { return std::string(info.param.name); };
+
+Bytes Filled(std::size_t size) {
+    return Bytes(size, 0xEE);
+}
+
+TEST_F(DataFilesTest, ReadPuzzleReadsItsRecordLowByteFirst) {
+    for (int k : {1, 2, 1000, 1999, 2000})
+        EXPECT_EQ(ReadPuzzle(DataDir(), static_cast<std::int16_t>(k)), test::LibraryWord(k));
+    Bytes library = test::FreshLibrary();
+    library[0] = 0x01, library[1] = 0x02, library[2] = 0x03, library[3] = 0x00;
+    library[7996] = 0x78, library[7997] = 0x56, library[7998] = 0x34, library[7999] = 0x01;
+    Put(PuzzleLibraryName, library);
+    EXPECT_EQ(ReadPuzzle(DataDir(), 1), 0x030201u);
+    EXPECT_EQ(ReadPuzzle(DataDir(), 2000), 0x01345678u);
+    EXPECT_EQ(Library(), library);
+    EXPECT_EQ(Progress(), test::FreshProgress());
+}
+
+struct ReadPuzzleFailure {
+    const char* name;
+    std::size_t librarySize;
+    std::int16_t k;
+    int code;
+    friend void PrintTo(const ReadPuzzleFailure& c, std::ostream* os) { *os << c.name; }
+};
+
+using ReadPuzzleFailureTest = DataFilesTableTest<ReadPuzzleFailure>;
+
+TEST_P(ReadPuzzleFailureTest, FailsWithCodeAndLeavesProgressAlone) {
+    Bytes library = test::FreshLibrary();
+    library.resize(GetParam().librarySize);
+    Put(PuzzleLibraryName, library);
+    EXPECT_EQ(CodeOf([&] { ReadPuzzle(DataDir(), GetParam().k); }), GetParam().code);
+    EXPECT_EQ(Progress(), test::FreshProgress());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ReadPuzzleFailureTest,
+    ::testing::Values(ReadPuzzleFailure{"EmptyLibrary", 0, 1, 100},
+                      ReadPuzzleFailure{"EndsOneByteIntoRecord", 4 * 6 + 1, 7, 100},
+                      ReadPuzzleFailure{"EndsThreeBytesIntoLastRecord", 7999, 2000, 100},
+                      ReadPuzzleFailure{"BeyondLastPuzzle", 8000, 2001, 100},
+                      ReadPuzzleFailure{"LargestNumber", 8000, 32767, 100},
+                      ReadPuzzleFailure{"ZeroGivesNegativePosition", 8000, 0, 131},
+                      ReadPuzzleFailure{"NegativeNumber", 8000, -1, 131},
+                      ReadPuzzleFailure{"SmallestNumber", 8000, -32768, 131}),
+    CaseName);
+
+struct SavedNumber {
+    const char* name;
+    std::int16_t k;
+    std::uint8_t low, high, best;
+    friend void PrintTo(const SavedNumber& c, std::ostream* os) { *os << c.name; }
+};
+
+using SaveNumberTest = DataFilesTableTest<SavedNumber>;
+
+TEST_P(SaveNumberTest, WritesNumberLowByteFirstAndReadsBestByte) {
+    EXPECT_EQ(SaveNumberAndReadBest(DataDir(), GetParam().k), GetParam().best);
+    Bytes expected = test::FreshProgress();
+    expected[0] = GetParam().low, expected[1] = GetParam().high;
+    EXPECT_EQ(Progress(), expected);
+    EXPECT_EQ(Library(), test::FreshLibrary());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SaveNumberTest,
+                         ::testing::Values(SavedNumber{"FirstPuzzle", 1, 0x01, 0x00, 10},
+                                           SavedNumber{"SixthPuzzle", 6, 0x06, 0x00, 15},
+                                           SavedNumber{"Puzzle256", 256, 0x00, 0x01, 65},
+                                           SavedNumber{"LastPuzzle", 2000, 0xD0, 0x07, 205}),
+                         CaseName);
+
+TEST_F(DataFilesTest, LoadingRewritesAnUnchangedNumberAndLeavesFileIdentical) {
+    Bytes progress = test::FreshProgress();
+    progress[0] = 0xD0, progress[1] = 0x07;
+    Put(ProgressFileName, progress);
+    const timespec old[2] = {{946684800, 0}, {946684800, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, dir_.Path(ProgressFileName).c_str(), old, 0), 0);
+    EXPECT_EQ(SaveNumberAndReadBest(DataDir(), 2000), 205);
+    EXPECT_EQ(Progress(), progress);
+    struct stat status;
+    ASSERT_EQ(stat(dir_.Path(ProgressFileName).c_str(), &status), 0);
+    EXPECT_GT(status.st_mtim.tv_sec, old[1].tv_sec) << "bytes 0 and 1 were not written";
+}
+
+struct SaveNumberFailure {
+    const char* name;
+    std::size_t progressSize;
+    std::int16_t k;
+    std::uint8_t low, high;
+    int code;
+    friend void PrintTo(const SaveNumberFailure& c, std::ostream* os) { *os << c.name; }
+};
+
+using SaveNumberFailureTest = DataFilesTableTest<SaveNumberFailure>;
+
+// The number bytes written before the failing step stay written; the file
+// is never grown to take them.
+TEST_P(SaveNumberFailureTest, KeepsBytesWrittenBeforeTheFailure) {
+    Bytes progress = Filled(GetParam().progressSize);
+    Put(ProgressFileName, progress);
+    EXPECT_EQ(CodeOf([&] { SaveNumberAndReadBest(DataDir(), GetParam().k); }), GetParam().code);
+    if (progress.size() > 0)
+        progress[0] = GetParam().low;
+    if (progress.size() > 1)
+        progress[1] = GetParam().high;
+    EXPECT_EQ(Progress(), progress);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SaveNumberFailureTest,
+    ::testing::Values(SaveNumberFailure{"TwoByteFile", 2, 5, 0x05, 0x00, 100},
+                      SaveNumberFailure{"EndsBeforeBestByte", 2001, 2000, 0xD0, 0x07, 100},
+                      SaveNumberFailure{"BeyondLastPuzzle", 2002, 2001, 0xD1, 0x07, 100},
+                      SaveNumberFailure{"OneByteFileNeverGrows", 1, 5, 0x05, 0x00, 100},
+                      SaveNumberFailure{"EmptyFileNeverGrows", 0, 5, 0x05, 0x00, 100},
+                      SaveNumberFailure{"NegativePosition", 2002, -2, 0xFE, 0xFF, 131}),
+    CaseName);
+
+struct BestSteps {
+    const char* name;
+    std::int16_t k;
+    std::uint16_t steps;
+    std::size_t offset;
+    std::uint8_t byte;
+    friend void PrintTo(const BestSteps& c, std::ostream* os) { *os << c.name; }
+};
+
+using WriteBestStepsTest = DataFilesTableTest<BestSteps>;
+
+TEST_P(WriteBestStepsTest, WritesOneByteAndNothingElse) {
+    WriteBestSteps(DataDir(), GetParam().k, GetParam().steps);
+    Bytes expected = test::FreshProgress();
+    expected[GetParam().offset] = GetParam().byte;
+    EXPECT_EQ(Progress(), expected);
+    EXPECT_EQ(Library(), test::FreshLibrary());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, WriteBestStepsTest,
+                         ::testing::Values(BestSteps{"NewRecordNineOnPuzzle6", 6, 9, 7, 9},
+                                           BestSteps{"FirstPuzzle", 1, 0, 2, 0},
+                                           BestSteps{"LastPuzzle", 2000, 254, 2001, 254},
+                                           BestSteps{"LowByteOfSteps", 3, 0x0109, 4, 0x09}),
+                         CaseName);
+
+struct BestStepsFailure {
+    const char* name;
+    std::size_t progressSize;
+    std::int16_t k;
+    int code;
+    friend void PrintTo(const BestStepsFailure& c, std::ostream* os) { *os << c.name; }
+};
+
+using WriteBestStepsFailureTest = DataFilesTableTest<BestStepsFailure>;
+
+TEST_P(WriteBestStepsFailureTest, WritesNothing) {
+    Bytes progress = test::FreshProgress();
+    progress.resize(GetParam().progressSize);
+    Put(ProgressFileName, progress);
+    EXPECT_EQ(CodeOf([&] { WriteBestSteps(DataDir(), GetParam().k, 9); }), GetParam().code);
+    EXPECT_EQ(Progress(), progress);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, WriteBestStepsFailureTest,
+                         ::testing::Values(BestStepsFailure{"BeyondLastPuzzleNeverGrows", 2002,
+                                                            2001, 100},
+                                           BestStepsFailure{"TwoByteFileNeverGrows", 2, 1, 100},
+                                           BestStepsFailure{"NegativePosition", 2002, -2, 131}),
+                         CaseName);
+
+struct CurrentNumber {
+    const char* name;
+    Bytes bytes;
+    std::int16_t number;
+    friend void PrintTo(const CurrentNumber& c, std::ostream* os) { *os << c.name; }
+};
+
+using ReadCurrentNumberTest = DataFilesTableTest<CurrentNumber>;
+
+TEST_P(ReadCurrentNumberTest, ReadsSigned16BitNumber) {
+    Bytes progress = test::FreshProgress();
+    progress[0] = GetParam().bytes[0], progress[1] = GetParam().bytes[1];
+    Put(ProgressFileName, progress);
+    std::int16_t number = 777;
+    ReadCurrentNumber(DataDir(), number);
+    EXPECT_EQ(number, GetParam().number);
+    EXPECT_EQ(Progress(), progress);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ReadCurrentNumberTest,
+                         ::testing::Values(CurrentNumber{"FirstPuzzle", {0x01, 0x00}, 1},
+                                           CurrentNumber{"LastPuzzle", {0xD0, 0x07}, 2000},
+                                           CurrentNumber{"AboveLastPuzzle", {0xD1, 0x07}, 2001},
+                                           CurrentNumber{"Zero", {0x00, 0x00}, 0},
+                                           CurrentNumber{"Largest", {0xFF, 0x7F}, 32767},
+                                           CurrentNumber{
+                                               "HighByte128IsNegative", {0x00, 0x80}, -32768},
+                                           CurrentNumber{"AllOnesIsMinusOne", {0xFF, 0xFF}, -1}),
+                         CaseName);
+
+struct CurrentNumberFailure {
+    const char* name;
+    Bytes progress;
+    std::int16_t numberAfter;
+    friend void PrintTo(const CurrentNumberFailure& c, std::ostream* os) { *os << c.name; }
+};
+
+using ReadCurrentNumberFailureTest = DataFilesTableTest<CurrentNumberFailure>;
+
+// A one-byte file is a whole first record: its byte is the number so far.
+TEST_P(ReadCurrentNumberFailureTest, LeavesWhatWasReadBeforeTheFailure) {
+    Put(ProgressFileName, GetParam().progress);
+    std::int16_t number = 777;
+    EXPECT_EQ(CodeOf([&] { ReadCurrentNumber(DataDir(), number); }), 100);
+    EXPECT_EQ(number, GetParam().numberAfter);
+    EXPECT_EQ(Progress(), GetParam().progress);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ReadCurrentNumberFailureTest,
+                         ::testing::Values(CurrentNumberFailure{"EmptyFileKeepsNumber", {}, 777},
+                                           CurrentNumberFailure{
+                                               "OneByteFileGivesThatByte", {0x2A}, 42}),
+                         CaseName);
+
+TEST_F(DataFilesTest, SavedNumberReadsBackUnchanged) {
+    for (int k : {1, 255, 256, 2000, -2, 32767}) {
+        CodeOf([&] { SaveNumberAndReadBest(DataDir(), static_cast<std::int16_t>(k)); });
+        std::int16_t number = 0;
+        ReadCurrentNumber(DataDir(), number);
+        EXPECT_EQ(number, k);
+    }
+}
+
+// A failed open is reported as itself, not as the close that followed it.
+TEST_F(DataFilesTest, MissingProgressFileIsReportedAndNeverCreated) {
+    Remove(ProgressFileName);
+    std::int16_t number = 777;
+    EXPECT_EQ(CodeOf([&] { SaveNumberAndReadBest(DataDir(), 1); }), 2);
+    EXPECT_EQ(CodeOf([&] { WriteBestSteps(DataDir(), 1, 9); }), 2);
+    EXPECT_EQ(CodeOf([&] { ReadCurrentNumber(DataDir(), number); }), 2);
+    EXPECT_EQ(number, 777);
+    EXPECT_FALSE(Exists(ProgressFileName));
+    EXPECT_EQ(ReadPuzzle(DataDir(), 1), test::LibraryWord(1));
+}
+
+TEST_F(DataFilesTest, MissingLibraryIsReportedAndNeverCreated) {
+    Remove(PuzzleLibraryName);
+    EXPECT_EQ(CodeOf([&] { ReadPuzzle(DataDir(), 1); }), 2);
+    EXPECT_FALSE(Exists(PuzzleLibraryName));
+    EXPECT_EQ(Progress(), test::FreshProgress());
+}
+
+} // namespace
+} // namespace vorlo
