@@ -1,0 +1,86 @@
+#pragma once
+
+// The play logic: one board, one play state, every operation behind the
+// windows' handlers. It reaches the data files only through the model's file
+// operations and the windows only through GameView; file failures propagate
+// as EInOutError to the caller.
+
+#include "game/GameView.h"
+#include "game/RandomSource.h"
+#include "model/Board.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace vorlo {
+
+inline constexpr std::uint16_t StepLimit = 1000;
+
+struct PlayState {
+    std::array<bool, CellCount + 1> Cells{}; // indexed 1 to 25, true = lit
+    // Qualified: an unqualified type would change meaning once the member is declared.
+    vorlo::BoardBits BoardBits = 0; // start position of the current puzzle
+    std::int16_t CurrentNumber = 0; // numbered puzzle, kept during random play
+    std::uint16_t Steps = 0;
+    std::uint16_t BestSteps = 0; // numbered: stored best; random: the level
+    std::string BestText;
+    bool RandomMode = false;
+
+    bool operator==(const PlayState&) const = default;
+};
+
+// Where start-up takes its data directory and its seed; tests replace both.
+struct StartUpSources {
+    std::function<std::string()> dataDir;
+    std::function<std::uint32_t()> seed;
+};
+StartUpSources SystemStartUpSources();
+
+class Game {
+public:
+    explicit Game(GameView& view, StartUpSources sources = SystemStartUpSources());
+
+    const PlayState& State() const { return state_; }
+    const std::string& DataDir() const { return dataDir_; }
+
+    // Seeds the random source, finds DataDir and resumes the saved puzzle.
+    void FormCreate();
+
+    // The player's commands, one per handler of the main window.
+    void PressCell(CellNumber n);
+    void RestartPuzzle();
+    // level 0 to 50; a larger one throws std::invalid_argument and changes nothing.
+    void MakeRandomPuzzle(std::uint8_t level);
+    void FileRestart();
+    void FileNext();
+    void FilePrevious();
+    void ShowRule();
+
+    // Menu items' enabled states, read when their menu opens.
+    bool NextEnabled() const;
+    bool PreviousEnabled() const;
+    bool RandomRestartEnabled() const;
+
+private:
+    void ToggleCell(CellNumber n);
+    void SetUpBoard();
+    void ShowSteps();
+    // Makes puzzle number current. Both file steps come before any change, so
+    // a failed load leaves the play state as it was: board, labels and the
+    // number a record is written for always belong to one puzzle.
+    void LoadNumberedPuzzle(std::int16_t number);
+    void AfterPress();
+    bool AnyCellLit() const;
+
+    GameView& view_;
+    StartUpSources sources_;
+    RandomSource random_;
+    std::string dataDir_;
+    PlayState state_;
+    // Reused for every steps label, so that a press allocates nothing.
+    std::string stepsText_;
+};
+
+} // namespace vorlo

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "model/Board.h"
+
+#include <string>
+
+namespace vorlo {
+
+// Everything the play logic asks of the windows. None of these returns
+// anything the logic uses, and none may call back into it.
+class GameView {
+public:
+    virtual ~GameView() = default;
+
+    // The button of cell n shows the lit picture if lit, else the dark one.
+    virtual void ShowCellGlyph(CellNumber n, bool lit) = 0;
+    virtual void SetProblemCaption(const std::string& text) = 0;
+    virtual void SetStepsCaption(const std::string& text) = 0;
+    // Shows text modally; returns once the player has closed the box.
+    virtual void ShowMessageBox(const std::string& text) = 0;
+};
+
+} // namespace vorlo

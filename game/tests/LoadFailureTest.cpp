@@ -1,0 +1,128 @@
+#include "game/tests/GameTestSupport.h"
+#include "model/InOutError.h"
+#include "model/PuzzleFiles.h"
+
+#include <gtest/gtest.h>
+#include <ostream>
+
+namespace vorlo::test {
+namespace {
+
+constexpr std::uint8_t NoNumber = 0xFF; // the progress file keeps its bytes 0 and 1
+
+// A numbered load that fails leaves the play state as it was before the
+// command, so that board, labels and the number a record is written for
+// stay one puzzle, and the command can be given again.
+struct FailedLoad {
+    const char* name;
+    bool fromRandom;
+    void (*command)(Game&);
+    std::size_t progressSize; // 0: the library is missing instead
+    int code;
+    std::uint8_t writtenNumber; // bytes 0 and 1 as the failed load left them
+    std::int16_t retriedNumber;
+};
+
+void PrintTo(const FailedLoad& c, std::ostream* os) {
+    *os << c.name;
+}
+
+void Next(Game& game) {
+    game.FileNext();
+}
+void Previous(Game& game) {
+    game.FilePrevious();
+}
+void FileRestart(Game& game) {
+    game.FileRestart();
+}
+
+class FailedLoadTest : public GameFixture, public testing::WithParamInterface<FailedLoad> {};
+
+TEST_P(FailedLoadTest, LeavesThePlayStateAsItWasAndCanBeRetried) {
+    const FailedLoad& f = GetParam();
+    if (f.fromRandom)
+        game->MakeRandomPuzzle(10);
+    game->PressCell(1);
+    const PlayState before = game->State();
+    if (f.progressSize == 0)
+        files.Remove(PuzzleLibraryName);
+    else
+        files.Truncate(ProgressFileName, f.progressSize);
+    Bytes progress = files.Read(ProgressFileName);
+    if (f.writtenNumber != NoNumber)
+        progress[0] = f.writtenNumber;
+    view.Take();
+
+    EXPECT_EQ(InOutErrorOf([&] { f.command(*game); }), f.code);
+    EXPECT_EQ(game->State(), before);
+    EXPECT_EQ(view.Take(), Log{});
+    EXPECT_EQ(files.Read(ProgressFileName), progress);
+
+    game->RestartPuzzle();
+    Log shown = BoardLog(before.BoardBits);
+    shown.insert(shown.begin(), StepsEntry("Step 000/" + before.BestText));
+    EXPECT_EQ(view.Take(), shown);
+
+    files.Write(PuzzleLibraryName, DataFiles::Library());
+    files.Write(ProgressFileName, DataFiles::Progress(5));
+    f.command(*game);
+    EXPECT_EQ(game->State().CurrentNumber, f.retriedNumber);
+    EXPECT_FALSE(game->State().RandomMode);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, FailedLoadTest,
+    testing::Values(
+        FailedLoad{"NextWithoutLibrary", false, Next, 0, 2, NoNumber, 6},
+        FailedLoad{"PreviousWithoutLibrary", false, Previous, 0, 2, NoNumber, 4},
+        FailedLoad{"NextWithoutItsBest", false, Next, 7, 100, 6, 6},
+        FailedLoad{"PreviousWithoutItsBest", false, Previous, 5, 100, 4, 4},
+        FailedLoad{"FileRestartFromRandomWithoutLibrary", true, FileRestart, 0, 2, NoNumber, 5},
+        FailedLoad{"FileRestartFromRandomWithoutItsBest", true, FileRestart, 6, 100, 5, 5}),
+    [](const auto& info) { return info.param.name; });
+
+// After a win whose next puzzle fails to load, the solved puzzle stays: a
+// later record is its own, never the next puzzle's.
+TEST_F(GameFixture, FailedLoadAfterWinKeepsRecordsOnThePuzzleOnTheBoard) {
+    StartAt(5, 3);
+    files.Truncate(PuzzleLibraryName, 5 * 4);
+    EXPECT_EQ(InOutErrorOf([&] { Win(*game, 1); }), 100);
+    EXPECT_EQ(game->State().CurrentNumber, 5);
+    const Log won = view.Take();
+    EXPECT_EQ(won.back(), BoxEntry("Congratulations."));
+
+    game->RestartPuzzle();
+    EXPECT_EQ(view.Take().front(), StepsEntry("Step 000/003"));
+    EXPECT_EQ(InOutErrorOf([&] { Win(*game); }), 100);
+    EXPECT_EQ(view.Take().back(), BoxEntry("It's a new Record !"));
+
+    Bytes progress = DataFiles::Progress(5);
+    progress[6] = 1;
+    EXPECT_EQ(files.Read(ProgressFileName), progress);
+}
+
+TEST_F(GameFixture, RecordStaysTheBestToBeatWhenTheNextPuzzleFailsToLoad) {
+    files.Truncate(PuzzleLibraryName, 5 * 4);
+    EXPECT_EQ(InOutErrorOf([&] { Win(*game); }), 100);
+    view.Take();
+    game->RestartPuzzle();
+    EXPECT_EQ(view.Take().front(), StepsEntry("Step 000/001"));
+    EXPECT_EQ(InOutErrorOf([&] { Win(*game, 1); }), 100);
+    EXPECT_EQ(view.Take().back(), BoxEntry("Congratulations."));
+    EXPECT_EQ(files.Read(ProgressFileName).at(6), 1);
+}
+
+TEST_F(GameFixture, FailedRecordWriteLeavesTheSolvedBoardToPlayOn) {
+    files.Remove(ProgressFileName);
+    EXPECT_EQ(InOutErrorOf([&] { Win(*game); }), InOutCode::FileNotFound);
+    EXPECT_EQ(view.Take(), (Log{GlyphEntry(4, false), GlyphEntry(5, false), GlyphEntry(10, false),
+                                StepsEntry("Step 001/010")}));
+    EXPECT_EQ(game->State().CurrentNumber, 5);
+    EXPECT_EQ(Position(game->State()), 0u);
+    game->PressCell(1);
+    EXPECT_EQ(view.Take().back(), StepsEntry("Step 002/010"));
+}
+
+} // namespace
+} // namespace vorlo::test

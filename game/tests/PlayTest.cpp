@@ -1,0 +1,197 @@
+#include "game/NumberText.h"
+#include "game/tests/GameTestSupport.h"
+#include "model/PuzzleFiles.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <ostream>
+
+namespace vorlo::test {
+namespace {
+
+Log Tail(const Log& log, std::size_t count) {
+    return Log(log.end() - static_cast<std::ptrdiff_t>(std::min(count, log.size())), log.end());
+}
+
+Log Concat(std::initializer_list<Log> parts) {
+    Log all;
+    for (const Log& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+struct PressCase {
+    const char* name;
+    CellNumber cell;
+    std::vector<CellNumber> flipped; // in the order shown
+};
+
+void PrintTo(const PressCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PressTest : public GameFixture, public testing::WithParamInterface<PressCase> {};
+
+// Puzzle 3 is lit at 2, 3, 4 and 8; none of the presses below clears it.
+TEST_P(PressTest, FlipsThePatternInOrderAndCountsOneStep) {
+    StartAt(3);
+    game->PressCell(GetParam().cell);
+    Log expected;
+    for (CellNumber m : GetParam().flipped)
+        expected.push_back(GlyphEntry(m, !CellLit(TestPuzzle(3), m)));
+    expected.push_back(StepsEntry("Step 001/010"));
+    EXPECT_EQ(view.Take(), expected);
+    EXPECT_EQ(Position(game->State()), TestPuzzle(3) ^ PressMask(GetParam().cell));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cells, PressTest,
+                         testing::Values(PressCase{"TopLeftCorner", 1, {1, 2, 6}},
+                                         PressCase{"TopRightCorner", 5, {4, 5, 10}},
+                                         PressCase{"LeftBorder", 6, {1, 6, 7, 11}},
+                                         PressCase{"Inner", 7, {2, 6, 7, 8, 12}},
+                                         PressCase{"Centre", 13, {8, 12, 13, 14, 18}},
+                                         PressCase{"BottomLeftCorner", 21, {16, 21, 22}},
+                                         PressCase{"BottomRightCorner", 25, {20, 24, 25}}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(GameFixture, TwoPressesOnOneCellGiveBackThePositionAndCountTwo) {
+    game->PressCell(1);
+    game->PressCell(1);
+    EXPECT_EQ(Position(game->State()), TestPuzzle(5));
+    EXPECT_EQ(game->State().Steps, 2);
+    EXPECT_EQ(view.Take().back(), StepsEntry("Step 002/010"));
+}
+
+TEST_F(GameFixture, PressOnUnsolvedBoardTouchesNoFile) {
+    files.Remove(PuzzleLibraryName);
+    files.Remove(ProgressFileName);
+    for (int i = 0; i < 101; ++i)
+        game->PressCell(1);
+    EXPECT_EQ(game->State().Steps, 101);
+}
+
+TEST_F(GameFixture, StepCountStopsAtTheLimitButPressesStillFlipAndWin) {
+    StartAt(13, 25);
+    for (int i = 0; i < StepLimit; ++i)
+        game->PressCell(1);
+    EXPECT_EQ(view.Take().back(), StepsEntry("Step 1000/025"));
+    game->PressCell(1);
+    EXPECT_EQ(Position(game->State()), TestPuzzle(13) ^ PressMask(1));
+    EXPECT_EQ(view.Take().back(), StepsEntry("Step 1000/025"));
+    game->PressCell(1);
+    view.Take();
+
+    const Bytes progress = files.Read(ProgressFileName);
+    game->PressCell(13);
+    const Log log = view.Take();
+    EXPECT_EQ(Log(log.begin() + 5, log.begin() + 7),
+              (Log{StepsEntry("Step 1000/025"), BoxEntry("Congratulations.")}));
+    EXPECT_EQ(log.at(7), "problem No.0014");
+    EXPECT_EQ(files.Read(ProgressFileName), [&] {
+        Bytes expected = progress;
+        expected[0] = 14;
+        return expected;
+    }());
+}
+
+struct WinCase {
+    const char* name;
+    std::uint8_t best;
+    int pairs; // steps = 1 + 2 * pairs
+    const char* box;
+    std::uint8_t storedBest;
+};
+
+void PrintTo(const WinCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class WinTest : public GameFixture, public testing::WithParamInterface<WinCase> {};
+
+// Puzzle 5 is cleared by one press on cell 5; the next puzzle, 6, has best 15.
+TEST_P(WinTest, StoresOnlyAFewerStepsRecordThenShowsTheNextPuzzle) {
+    const WinCase& c = GetParam();
+    StartAt(5, c.best);
+    int bestWhileBoxOpen = -1;
+    view.whileBoxOpen = [&] { bestWhileBoxOpen = files.Read(ProgressFileName).at(6); };
+    Win(*game, c.pairs);
+
+    const int steps = 1 + 2 * c.pairs;
+    const std::string stepsText = "Step " + PaddedNumber(steps, 3) + "/" + PaddedNumber(c.best, 3);
+    const Log expected = Concat({{GlyphEntry(4, false), GlyphEntry(5, false), GlyphEntry(10, false),
+                                  StepsEntry(stepsText), BoxEntry(c.box)},
+                                 ShownLog("No.0006", "Step 000/015", TestPuzzle(6))});
+    EXPECT_EQ(Tail(view.Take(), expected.size()), expected);
+    EXPECT_EQ(bestWhileBoxOpen, c.storedBest) << "the record is written before the box";
+
+    Bytes progress = DataFiles::Progress(6);
+    progress[6] = c.storedBest;
+    EXPECT_EQ(files.Read(ProgressFileName), progress);
+    EXPECT_EQ(files.Read(PuzzleLibraryName), DataFiles::Library());
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, WinTest,
+                         testing::Values(WinCase{"FewerThanBest", 3, 0, "It's a new Record !", 1},
+                                         WinCase{"EqualToBest", 3, 1, "Congratulations.", 3},
+                                         WinCase{"MoreThanBest", 3, 2, "Congratulations.", 3},
+                                         WinCase{"StoredBestZero", 0, 0, "Congratulations.", 0}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(GameFixture, WinOnPuzzle2000GoesOnWithPuzzle1) {
+    StartAt(2000);
+    Win(*game);
+    EXPECT_EQ(game->State().CurrentNumber, 1);
+    EXPECT_EQ(Tail(view.Take(), 27), ShownLog("No.0001", "Step 000/010", TestPuzzle(1)));
+    Bytes progress = DataFiles::Progress(1);
+    progress[2001] = 1;
+    EXPECT_EQ(files.Read(ProgressFileName), progress);
+}
+
+TEST_F(GameFixture, AllDarkStartIsNotAnnouncedUntilAPressClearsIt) {
+    Bytes library = DataFiles::Library();
+    std::fill_n(library.begin() + 16, 4, 0);
+    files.Write(PuzzleLibraryName, library);
+    StartAt(5);
+    game->PressCell(7);
+    EXPECT_EQ(view.Take().back(), StepsEntry("Step 001/010"));
+    game->PressCell(7);
+    EXPECT_EQ(view.Take().at(6), BoxEntry("It's a new Record !"));
+}
+
+TEST_F(GameFixture, RuleIsShownInTheBoxAndChangesNothing) {
+    const PlayState before = game->State();
+    game->ShowRule();
+    EXPECT_EQ(view.Take(), Log{BoxEntry("Rule : Turn all the buttons off.")});
+    EXPECT_EQ(game->State(), before);
+}
+
+struct MenuCase {
+    std::int16_t number;
+    bool next;
+    bool previous;
+};
+
+void PrintTo(const MenuCase& c, std::ostream* os) {
+    *os << c.number;
+}
+
+class MenuTest : public GameFixture, public testing::WithParamInterface<MenuCase> {};
+
+TEST_P(MenuTest, NextAndPreviousFollowTheNumberInBothModes) {
+    StartAt(GetParam().number);
+    EXPECT_EQ(game->NextEnabled(), GetParam().next);
+    EXPECT_EQ(game->PreviousEnabled(), GetParam().previous);
+    EXPECT_FALSE(game->RandomRestartEnabled());
+    game->MakeRandomPuzzle(5);
+    EXPECT_EQ(game->NextEnabled(), GetParam().next);
+    EXPECT_EQ(game->PreviousEnabled(), GetParam().previous);
+    EXPECT_TRUE(game->RandomRestartEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Numbers, MenuTest,
+                         testing::Values(MenuCase{1, true, false}, MenuCase{2, true, true},
+                                         MenuCase{1999, true, true}, MenuCase{2000, false, true}),
+                         [](const auto& info) { return "No" + std::to_string(info.param.number); });
+
+} // namespace
+} // namespace vorlo::test
