@@ -1,0 +1,184 @@
+#include "tools/generator/PuzzleSetWriter.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <span>
+#include <string>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+#include <utility>
+
+namespace vorlo {
+
+namespace {
+
+[[noreturn]] void Fail(const std::string& step, const char* name, int error = errno) {
+    throw std::system_error(error, std::generic_category(), step + " " + name);
+}
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+
+    int Get() const { return fd_; }
+
+    // The checked close of the normal path; errno tells why on false.
+    bool Close() { return ::close(std::exchange(fd_, -1)) == 0; }
+
+private:
+    int fd_;
+};
+
+// Hidden, and unique once mkstemp has filled in the X's.
+std::string TemporaryName(const char* name) {
+    std::string temporary = ".";
+    temporary += name;
+    temporary += ".XXXXXX";
+    return temporary;
+}
+
+int OpenTemporary(std::string& path, const char* name) {
+    const int fd = ::mkostemp(path.data(), O_CLOEXEC);
+    if (fd < 0)
+        Fail("cannot create", name);
+    return fd;
+}
+
+// The permissions a plainly created file would get, not mkstemp's 0600.
+bool GiveCreationMode(int fd) {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return ::fchmod(fd, 0666 & ~mask) == 0;
+}
+
+bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            if (written == 0)
+                errno = EIO;
+            return false;
+        }
+        bytes = bytes.subspan(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+// A file being written under a temporary name beside its final name; it is
+// removed again unless it has been renamed to that name.
+class TemporaryFile {
+public:
+    TemporaryFile(const std::filesystem::path& dir, const char* name)
+        : name_(name), path_((dir / TemporaryName(name)).string()),
+          fd_(OpenTemporary(path_, name)) {}
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    ~TemporaryFile() {
+        if (!path_.empty())
+            ::unlink(path_.c_str());
+    }
+
+    const std::string& Path() const { return path_; }
+
+    void Write(std::span<const std::uint8_t> bytes) {
+        if (!GiveCreationMode(fd_.Get()) || !WriteAll(fd_.Get(), bytes) ||
+            ::fsync(fd_.Get()) != 0 || !fd_.Close())
+            Fail("cannot write", name_);
+    }
+
+    void RenameTo(const std::filesystem::path& target) {
+        if (::rename(path_.c_str(), target.c_str()) != 0)
+            Fail("cannot replace", name_);
+        path_.clear();
+    }
+
+private:
+    const char* name_;
+    std::string path_;
+    FileDescriptor fd_;
+};
+
+// A second name for the old library while the new pair goes in.
+class OldLibrary {
+public:
+    OldLibrary(std::filesystem::path library, std::string backup)
+        : library_(std::move(library)), backup_(std::move(backup)) {
+        if (::link(library_.c_str(), backup_.c_str()) == 0)
+            state_ = State::Linked;
+        else if (errno == ENOENT)
+            state_ = State::Missing;
+    }
+    OldLibrary(const OldLibrary&) = delete;
+    OldLibrary& operator=(const OldLibrary&) = delete;
+    ~OldLibrary() {
+        if (state_ == State::Linked)
+            ::unlink(backup_.c_str());
+    }
+
+    // Puts the old library back under its name, or removes the new one when
+    // there was none.
+    void Restore() {
+        if (state_ == State::Missing)
+            ::unlink(library_.c_str());
+        else if (state_ == State::Linked)
+            // A backup that cannot be renamed back stays: it is then the only
+            // copy of the old library.
+            ::rename(backup_.c_str(), library_.c_str());
+        state_ = State::Released;
+    }
+
+private:
+    // Unavailable: the library is there but cannot be linked (a directory, or
+    // a file system without hard links); it can then not be put back.
+    enum class State { Unavailable, Missing, Linked, Released };
+
+    std::filesystem::path library_;
+    std::string backup_;
+    State state_ = State::Unavailable;
+};
+
+} // namespace
+
+std::array<std::uint8_t, PuzzleLibrarySize> LibraryBytes(const PuzzleSet& set) {
+    std::array<std::uint8_t, PuzzleLibrarySize> bytes{};
+    for (int k = 1; k <= PuzzleCount; ++k)
+        for (int i = 0; i < 4; ++i)
+            bytes[4 * (k - 1) + i] = static_cast<std::uint8_t>(set.PuzzleTable[k] >> (8 * i));
+    return bytes;
+}
+
+std::array<std::uint8_t, ProgressFileSize> ProgressBytes(const PuzzleSet& set) {
+    std::array<std::uint8_t, ProgressFileSize> bytes{1, 0};
+    for (int k = 1; k <= PuzzleCount; ++k)
+        bytes[k + 1] = InitialBestSteps(set.WalkLength[k]);
+    return bytes;
+}
+
+void WritePuzzleSet(const PuzzleSet& set, const std::filesystem::path& dir) {
+    TemporaryFile library(dir, PuzzleLibraryName);
+    library.Write(LibraryBytes(set));
+    TemporaryFile progress(dir, ProgressFileName);
+    progress.Write(ProgressBytes(set));
+
+    OldLibrary old(dir / PuzzleLibraryName, library.Path() + ".old");
+    library.RenameTo(dir / PuzzleLibraryName);
+    try {
+        progress.RenameTo(dir / ProgressFileName);
+    } catch (const std::system_error&) {
+        old.Restore();
+        throw;
+    }
+}
+
+} // namespace vorlo

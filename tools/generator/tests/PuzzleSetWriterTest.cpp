@@ -1,0 +1,104 @@
+#include "tools/generator/PuzzleSetWriter.h"
+
+#include "ScratchDir.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <vector>
+
+namespace vorlo {
+namespace {
+
+using testing::ReadBytes;
+using testing::ScratchDir;
+
+class SeedZeroFiles : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        StringReport report;
+        set_ = new PuzzleSet(GeneratePuzzleSet(0, report));
+    }
+    static void TearDownTestSuite() { delete set_; }
+
+    static PuzzleSet* set_;
+};
+
+PuzzleSet* SeedZeroFiles::set_ = nullptr;
+
+TEST_F(SeedZeroFiles, LibraryHoldsEveryPuzzleLeastSignificantByteFirst) {
+    const auto bytes = LibraryBytes(*set_);
+    ASSERT_EQ(bytes.size(), 8000u);
+    for (int k = 1; k <= PuzzleCount; ++k) {
+        const std::size_t at = 4 * (k - 1);
+        const BoardBits record = bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 |
+                                 static_cast<BoardBits>(bytes[at + 3]) << 24;
+        ASSERT_EQ(record, set_->PuzzleTable[k]) << k;
+    }
+    EXPECT_EQ(bytes[0] | bytes[1] << 8 | bytes[2] << 16 | bytes[3] << 24, 32569793);
+}
+
+TEST_F(SeedZeroFiles, ProgressStartsAtPuzzle1WithBestsAboveTheWalkLengths) {
+    const auto bytes = ProgressBytes(*set_);
+    ASSERT_EQ(bytes.size(), 2002u);
+    const std::vector<unsigned char> start(bytes.begin(), bytes.begin() + 8);
+    EXPECT_EQ(start, (std::vector<unsigned char>{1, 0, 10, 10, 10, 10, 10, 15}));
+    const std::pair<int, int> known[] = {{0, 1},     {1, 0},    {2, 10},    {7, 15},
+                                         {201, 205}, {202, 10}, {2001, 205}};
+    for (auto [offset, value] : known)
+        EXPECT_EQ(bytes[offset], value) << "offset " << offset;
+    for (int k = 1; k <= PuzzleCount; ++k) {
+        const int presses = (k - 1) % 200 + 5;
+        ASSERT_EQ(bytes[k + 1], presses / 5 * 5 + 5) << k;
+        ASSERT_GE(bytes[k + 1] - presses, 1);
+        ASSERT_LE(bytes[k + 1] - presses, 5);
+    }
+}
+
+class UmaskScope {
+public:
+    explicit UmaskScope(mode_t mask) : old_(::umask(mask)) {}
+    ~UmaskScope() { ::umask(old_); }
+
+private:
+    mode_t old_;
+};
+
+TEST_F(SeedZeroFiles, WritesExactlyTheTwoFilesWithTheUsualPermissions) {
+    const UmaskScope umask(022);
+    ScratchDir dir;
+    WritePuzzleSet(*set_, dir.Path());
+
+    const auto library = LibraryBytes(*set_);
+    const auto progress = ProgressBytes(*set_);
+    EXPECT_EQ(ReadBytes(dir / "vorlo.dat"),
+              std::vector<unsigned char>(library.begin(), library.end()));
+    EXPECT_EQ(ReadBytes(dir / "vorlo.usr"),
+              std::vector<unsigned char>(progress.begin(), progress.end()));
+    EXPECT_EQ(testing::Names(dir.Path()), (std::set<std::string>{"vorlo.dat", "vorlo.usr"}));
+    for (const char* name : {"vorlo.dat", "vorlo.usr"}) {
+        struct stat status {};
+        ASSERT_EQ(::stat((dir / name).c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, 0644u) << name;
+    }
+}
+
+TEST_F(SeedZeroFiles, ReplacesALongerOldPairWhole) {
+    ScratchDir dir;
+    testing::WriteBytes(dir / "vorlo.dat", std::vector<unsigned char>(9000, 0xEE));
+    testing::WriteBytes(dir / "vorlo.usr", std::vector<unsigned char>(3000, 0xEE));
+    WritePuzzleSet(*set_, dir.Path());
+    EXPECT_EQ(ReadBytes(dir / "vorlo.dat").size(), 8000u);
+    EXPECT_EQ(ReadBytes(dir / "vorlo.usr").size(), 2002u);
+    EXPECT_EQ(ReadBytes(dir / "vorlo.usr")[2], 10);
+    EXPECT_EQ(testing::Names(dir.Path()), (std::set<std::string>{"vorlo.dat", "vorlo.usr"}));
+}
+
+TEST(InitialBestStepsTest, RoundsDownToFivesThenAddsFive) {
+    const std::pair<int, int> cases[] = {{5, 10},  {9, 10},    {10, 15},
+                                         {14, 15}, {200, 205}, {204, 205}};
+    for (auto [presses, best] : cases)
+        EXPECT_EQ(InitialBestSteps(static_cast<std::uint8_t>(presses)), best) << presses;
+}
+
+} // namespace
+} // namespace vorlo
