@@ -1,0 +1,39 @@
+#pragma once
+
+// The game's message box: the program icon, the title, the credit line, one
+// line of message and an Ok button that alone closes it.
+
+#include <QDialog>
+#include <string>
+
+class QLabel;
+class QPushButton;
+
+namespace vorlo {
+
+class TAbout_vorlo : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TAbout_vorlo(QWidget* parent = nullptr);
+
+    // Shows text modally for the whole program; returns once the player has
+    // closed the box with Ok, Enter or Space.
+    void ShowMessageBox(const std::string& text);
+
+    QPushButton* OKButton;
+    QLabel* ProgramIcon;
+    QLabel* Title;
+    QLabel* author;
+    QLabel* Comment;
+
+public slots:
+    // Escape and the window manager's close both come here; neither closes
+    // the box.
+    void reject() override;
+
+private:
+    bool placed_ = false;
+};
+
+} // namespace vorlo

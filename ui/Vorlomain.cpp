@@ -1,0 +1,181 @@
+#include "ui/Vorlomain.h"
+
+#include "ui/About.h"
+#include "ui/ErrorBox.h"
+#include "ui/HelpWindow.h"
+#include "ui/Label.h"
+#include "ui/Pictures.h"
+#include "ui/SpeedButton.h"
+
+#include <QLayout>
+#include <QMenuBar>
+
+namespace vorlo {
+
+namespace {
+
+constexpr QSize ClientSize(186, 210);
+
+QWidget* MakeClient() {
+    auto* client = new QWidget;
+    client->setFixedSize(ClientSize);
+    client->setAutoFillBackground(true);
+    QPalette palette = client->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    palette.setColor(QPalette::WindowText, Qt::black);
+    client->setPalette(palette);
+    return client;
+}
+
+} // namespace
+
+TForm1::TForm1(StartUpSources sources) : game_(*this, std::move(sources)) {
+    setWindowTitle(QStringLiteral("Vorlo! for Win 2.0"));
+    setWindowIconText(QString::fromLatin1(ApplicationTitle));
+    setWindowIcon(MainIcon());
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setContextMenuPolicy(Qt::NoContextMenu);
+    Image1 = DarkPicture();
+    Image2 = LitPicture();
+    QWidget* client = MakeClient();
+    setCentralWidget(client);
+    CreateBoard(client);
+    CreateLabels(client);
+    CreateMenus();
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    layout()->activate();
+}
+
+void TForm1::CreateBoard(QWidget* client) {
+    for (int n = 1; n <= CellCount; ++n) {
+        const auto cell = static_cast<CellNumber>(n);
+        auto* button = new TSpeedButton(client);
+        button->move(4 + 36 * CellColumn(cell), 24 + 36 * CellRow(cell));
+        button->setAccessibleName(QStringLiteral("Cell %1").arg(n));
+        connect(button, &TSpeedButton::clicked, this, [this, cell] { SpeedButtonClick(cell); });
+        SpeedButton[n] = button;
+    }
+}
+
+void TForm1::CreateLabels(QWidget* client) {
+    Label1 = new TLabel(QStringLiteral("No.0000"), QRect(12, 4, 76, 18),
+                        QStringLiteral("Problem Number"), client);
+    Label2 = new TLabel(QStringLiteral("Step000/000"), QRect(92, 4, 90, 19),
+                        QStringLiteral("Your/Best Steps"), client);
+    for (TLabel* label : {Label1, Label2})
+        label->setFont(TimesFont(15, QFont::Bold, QFont::StyleItalic));
+    connect(Label1, &TLabel::doubleClicked, this, &TForm1::Label1DblClick);
+}
+
+void TForm1::CreateMenus() {
+    MainMenu1 = menuBar();
+    MainMenu1->setNativeMenuBar(false);
+    File1 = MainMenu1->addMenu(QStringLiteral("&File"));
+    Restart1 = File1->addAction(QStringLiteral("&Restart"), this, &TForm1::Restart1Click);
+    Next1 = File1->addAction(QStringLiteral("&Next"), this, &TForm1::Next1Click);
+    Previous1 = File1->addAction(QStringLiteral("&Previous"), this, &TForm1::Previous1Click);
+    connect(File1, &QMenu::aboutToShow, this, &TForm1::File1Click);
+    Random1 = MainMenu1->addMenu(QStringLiteral("&Random"));
+    Restart2 = Random1->addAction(QStringLiteral("&Restart"), this, &TForm1::Restart2Click);
+    Level51 = Random1->addAction(QStringLiteral("Level&5"), this, &TForm1::Level51Click);
+    Level101 = Random1->addAction(QStringLiteral("Level&10"), this, &TForm1::Level101Click);
+    Level201 = Random1->addAction(QStringLiteral("Level&20"), this, &TForm1::Level201Click);
+    Level501 = Random1->addAction(QStringLiteral("Level&50"), this, &TForm1::Level501Click);
+    connect(Random1, &QMenu::aboutToShow, this, &TForm1::Random1Click);
+    Help1 = MainMenu1->addMenu(QStringLiteral("&Help"));
+    Index1 = Help1->addAction(QStringLiteral("&Index"), this, &TForm1::Index1Click);
+    About1 = Help1->addAction(QStringLiteral("&About"), this, &TForm1::About1Click);
+}
+
+void TForm1::ShowCellGlyph(CellNumber n, bool lit) {
+    if (n < 1 || n > CellCount)
+        return;
+    if (SpeedButton[n]->SetGlyph(lit ? Image2 : Image1))
+        SpeedButton[n]->setAccessibleDescription(lit ? QStringLiteral("lit")
+                                                     : QStringLiteral("dark"));
+}
+
+void TForm1::SetProblemCaption(const std::string& text) {
+    Label1->setText(QString::fromStdString(text));
+}
+
+void TForm1::SetStepsCaption(const std::string& text) {
+    Label2->setText(QString::fromStdString(text));
+}
+
+void TForm1::ShowMessageBox(const std::string& text) {
+    if (About_vorlo)
+        About_vorlo->ShowMessageBox(text);
+}
+
+void TForm1::SpeedButtonClick(CellNumber n) {
+    Guarded([&] { game_.PressCell(n); });
+}
+
+void TForm1::FormCreate() {
+    Guarded([&] { game_.FormCreate(); });
+}
+
+void TForm1::About1Click() {
+    Guarded([&] { game_.ShowRule(); });
+}
+
+void TForm1::Restart1Click() {
+    Guarded([&] { game_.FileRestart(); });
+}
+
+void TForm1::File1Click() {
+    Guarded([&] {
+        Next1->setEnabled(game_.NextEnabled());
+        Previous1->setEnabled(game_.PreviousEnabled());
+    });
+}
+
+void TForm1::Next1Click() {
+    Guarded([&] { game_.FileNext(); });
+}
+
+void TForm1::Previous1Click() {
+    Guarded([&] { game_.FilePrevious(); });
+}
+
+void TForm1::Restart2Click() {
+    Guarded([&] { game_.RestartPuzzle(); });
+}
+
+void TForm1::Random1Click() {
+    Guarded([&] { Restart2->setEnabled(game_.RandomRestartEnabled()); });
+}
+
+void TForm1::Level51Click() {
+    Guarded([&] { game_.MakeRandomPuzzle(5); });
+}
+
+void TForm1::Level101Click() {
+    Guarded([&] { game_.MakeRandomPuzzle(10); });
+}
+
+void TForm1::Level201Click() {
+    Guarded([&] { game_.MakeRandomPuzzle(20); });
+}
+
+void TForm1::Level501Click() {
+    Guarded([&] { game_.MakeRandomPuzzle(50); });
+}
+
+void TForm1::Index1Click() {
+    Guarded([&] {
+        if (!Help)
+            Help = new HelpWindow(this);
+        Help->ShowTopic(QString::fromStdString(game_.DataDir()) + QString::fromLatin1(HelpFileName),
+                        QString::fromLatin1(HelpTopic));
+    });
+}
+
+void TForm1::Label1DblClick() {
+    Guarded([&] { game_.RestartPuzzle(); });
+}
+
+} // namespace vorlo

@@ -1,0 +1,87 @@
+#pragma once
+
+// The main window: the board of 25 speed buttons, the problem-number and
+// steps labels and the menus File, Random and Help. It holds no game state:
+// every player action enters one handler, which calls one play operation
+// inside the catch-all, and the play logic draws through the GameView.
+
+#include "game/Game.h"
+#include "game/GameView.h"
+
+#include <QMainWindow>
+#include <array>
+
+class QAction;
+class QMenu;
+class QMenuBar;
+
+namespace vorlo {
+
+class HelpWindow;
+class TAbout_vorlo;
+class TLabel;
+class TSpeedButton;
+
+class TForm1 : public QMainWindow, public GameView {
+    Q_OBJECT
+
+public:
+    explicit TForm1(StartUpSources sources = SystemStartUpSources());
+
+    // The message box is made after this window; the game only uses it after
+    // start-up.
+    void SetMessageBox(TAbout_vorlo& box) { About_vorlo = &box; }
+
+    void ShowCellGlyph(CellNumber n, bool lit) override;
+    void SetProblemCaption(const std::string& text) override;
+    void SetStepsCaption(const std::string& text) override;
+    void ShowMessageBox(const std::string& text) override;
+
+    void SpeedButtonClick(CellNumber n);
+    void FormCreate();
+    void About1Click();
+    void Restart1Click();
+    void File1Click();
+    void Next1Click();
+    void Previous1Click();
+    void Restart2Click();
+    void Random1Click();
+    void Level51Click();
+    void Level101Click();
+    void Level201Click();
+    void Level501Click();
+    void Index1Click();
+    void Label1DblClick();
+
+    // Indexed by cell number, 1 to 25.
+    std::array<TSpeedButton*, CellCount + 1> SpeedButton{};
+    QMenuBar* MainMenu1;
+    TLabel* Label1;
+    TLabel* Label2;
+    QMenu* File1;
+    QAction* Restart1;
+    QAction* Next1;
+    QAction* Previous1;
+    QMenu* Random1;
+    QAction* Restart2;
+    QAction* Level51;
+    QAction* Level101;
+    QAction* Level201;
+    QAction* Level501;
+    QMenu* Help1;
+    QAction* About1;
+    QImage Image1; // the dark picture
+    QImage Image2; // the lit picture
+    QAction* Index1;
+    HelpWindow* Help = nullptr; // made when first asked for
+
+private:
+    void CreateBoard(QWidget* client);
+    void CreateLabels(QWidget* client);
+    void CreateMenus();
+
+    TAbout_vorlo* About_vorlo = nullptr;
+    Game game_;
+};
+
+} // namespace vorlo

@@ -1,0 +1,31 @@
+// Vorlo, the game: one copy per desktop session, the main window with its
+// start-up load, then the message box, then the event loop until the main
+// window closes. It reads no command line and always ends with exit code 0.
+
+#include "ui/About.h"
+#include "ui/Screen.h"
+#include "ui/SingleInstance.h"
+#include "ui/Vorlomain.h"
+
+#include <QApplication>
+
+int main(int, char* argv[]) {
+    const vorlo::SingleInstanceLock lock(vorlo::SessionLockPlace());
+    if (lock.State() == vorlo::InstanceLock::HeldElsewhere)
+        return 0;
+
+    // Only the program name reaches Qt, so not even its own options are read.
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
+
+    vorlo::TForm1 Form1;
+    Form1.FormCreate();
+    vorlo::CentreOnScreen(Form1);
+    Form1.show();
+
+    vorlo::TAbout_vorlo About_vorlo(&Form1);
+    Form1.SetMessageBox(About_vorlo);
+
+    QApplication::exec();
+    return 0;
+}
