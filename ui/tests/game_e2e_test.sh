@@ -11,54 +11,11 @@ set -euo pipefail
 
 vorlo_binary=$1
 help_file=$2
-for tool in Xvfb xdotool xwininfo import convert; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "SKIP: $tool is not installed"
-        exit 77
-    fi
-done
-
-work=$(mktemp -d)
-xvfb_pid=
-game_pid=
-# Ends the copy of the game this script started, if it still runs.
-end_game() {
-    if [ -n "$game_pid" ]; then
-        kill "$game_pid" 2>/dev/null || true
-        wait "$game_pid" 2>/dev/null || true
-        game_pid=
-    fi
-}
-cleanup() {
-    end_game
-    if [ -n "$xvfb_pid" ]; then
-        kill "$xvfb_pid" 2>/dev/null || true
-        wait "$xvfb_pid" 2>/dev/null || true
-    fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
-# Waits up to 10 s for "$@" to succeed.
-poll() {
-    for _ in $(seq 100); do
-        if "$@"; then
-            return 0
-        fi
-        sleep 0.1
-    done
-    return 1
-}
+. "$(dirname "$0")/x11_session.sh"
 
 # --- The data: puzzle 1 is solved by cell 7, every other puzzle by cell 13.
 app=$work/app
-mkdir -p "$app" "$work/runtime" "$work/elsewhere"
-chmod 700 "$work/runtime"
+mkdir -p "$app"
 cp "$vorlo_binary" "$app/vorlo"
 cp "$help_file" "$app/VORLO.HLP"
 {
@@ -74,59 +31,8 @@ cp "$app/vorlo.usr" "$work/progress.orig"
 puzzle1=".#...###...#............."
 puzzle2=".......#...###...#......."
 
-# --- A display of our own: Xvfb picks a free number and tells it.
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-poll test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-DISPLAY=":$(head -n1 "$work/display")"
-export DISPLAY
-export XDG_RUNTIME_DIR=$work/runtime
-export QT_QPA_PLATFORM=xcb
-unset WAYLAND_DISPLAY
-
-start_game() {
-    (cd "$work/elsewhere" && exec "$app/vorlo") &
-    game_pid=$!
-}
-
-find_window() { # caption
-    xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1
-}
-
-main_window() {
-    window=$(find_window 'Vorlo! for Win 2\.0')
-    [ -n "$window" ]
-}
-
-# One character per cell, '#' for a yellow disc and '.' for a black one.
-read_board() {
-    local height menu format="" n
-    height=$(xwininfo -id "$window" | awk '/Height:/ { print $2 }')
-    menu=$((height - 210))
-    for n in $(seq 0 24); do
-        format+="%[hex:p{$((21 + 36 * (n % 5))),$((menu + 41 + 36 * (n / 5)))}] "
-    done
-    import -window "$window" "$work/shot.png"
-    convert "$work/shot.png" -format "$format" info: |
-        sed -e 's/FFFF00 /#/g' -e 's/000000 /./g'
-}
-
-board_is() { [ "$(read_board)" = "$1" ]; }
-
-click_cell() { # n
-    local height menu
-    height=$(xwininfo -id "$window" | awk '/Height:/ { print $2 }')
-    menu=$((height - 210))
-    xdotool mousemove --window "$window" $((21 + 36 * (($1 - 1) % 5))) \
-        $((menu + 41 + 36 * (($1 - 1) / 5))) click 1
-}
-
-box_open() {
-    box=$(find_window 'Vorlo! Message Box')
-    [ -n "$box" ]
-}
-box_closed() { ! box_open; }
-main_window_gone() { [ -z "$(find_window 'Vorlo! for Win 2\.0')" ]; }
+game_binary=$app/vorlo
+start_display
 
 # --- First start, from another directory: puzzle 1 on the board.
 start_game
