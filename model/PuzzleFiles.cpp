@@ -28,6 +28,11 @@ void WriteByte(RecordFile& file, std::uint8_t value) {
 BoardBits ReadPuzzle(const std::string& dataDir, std::int16_t k) {
     RecordFile library(dataDir + PuzzleLibraryName, OpenMode::ReadOnly, LibraryRecordSize);
     library.Seek(k - 1);
+    // The library ends after its last puzzle whatever the file's length: a
+    // number past it must never become current, or its record would be
+    // written outside the best-steps bytes of the progress file.
+    if (k > PuzzleCount)
+        throw EInOutError(InOutCode::ReadBeyondEnd);
     std::array<std::uint8_t, LibraryRecordSize> record;
     library.Read(record);
     library.Close();

@@ -32,7 +32,8 @@ inline constexpr char ProgressFileName[] = "vorlo.usr";
 inline constexpr int PuzzleLibrarySize = 4 * PuzzleCount;
 inline constexpr int ProgressFileSize = 2 + PuzzleCount;
 
-// The start position of puzzle k.
+// The start position of puzzle k. A number past the last puzzle reads beyond
+// the end of the library (code 100), also from a file that is longer.
 BoardBits ReadPuzzle(const std::string& dataDir, std::int16_t k);
 
 // Writes k as the current puzzle number (bytes 0 and 1), then returns the

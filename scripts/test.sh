@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the full build, then the plain C++
-# subsystems once more under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Builds everything and runs every test: the full build, a bounded fuzzing run
+# of the game logic, then the plain C++ subsystems once more under
+# AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/packages.sh
@@ -10,6 +11,9 @@ jobs=$(nproc)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j "$jobs"
 QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j "$jobs"
+
+# The game logic under libFuzzer for about a minute; scripts/fuzz.sh SECONDS runs it longer.
+bash scripts/fuzz.sh 60
 
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DVORLO_WITH_UI=OFF -DVORLO_WITH_BENCH=OFF \
     -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer" \

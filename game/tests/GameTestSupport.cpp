@@ -2,6 +2,7 @@
 
 #include "model/InOutError.h"
 #include "model/PuzzleFiles.h"
+#include "tests/support/Solution.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -121,48 +122,15 @@ Bytes DataFiles::Progress(std::int16_t number) {
     return bytes;
 }
 
-namespace {
-
-// Every clearing of a board is fixed by its top-row presses: after them, each
-// lit cell can only be cleared by pressing the cell below it. Returns the
-// presses, or nothing when the bottom row stays lit.
-std::optional<std::vector<CellNumber>> ChaseLights(BoardBits b, unsigned topRow) {
-    std::vector<CellNumber> presses;
-    auto press = [&](int n) {
-        presses.push_back(static_cast<CellNumber>(n));
-        b ^= PressMask(static_cast<CellNumber>(n));
-    };
-    for (int column = 0; column < BoardSide; ++column)
-        if ((topRow >> column & 1) != 0)
-            press(column + 1);
-    for (int n = 1; n <= CellCount - BoardSide; ++n)
-        if (CellLit(b, static_cast<CellNumber>(n)))
-            press(n + BoardSide);
-    if (!IsSolved(b))
-        return std::nullopt;
-    return presses;
-}
-
-} // namespace
-
 std::vector<CellNumber> Solution(BoardBits b) {
-    std::optional<std::vector<CellNumber>> best;
-    for (unsigned topRow = 0; topRow < 32; ++topRow) {
-        auto presses = ChaseLights(b, topRow);
-        if (presses && (!best || presses->size() < best->size()))
-            best = std::move(presses);
-    }
-    if (!best)
+    std::optional<std::vector<CellNumber>> presses = robust::Solution(b);
+    if (!presses)
         throw std::logic_error("board cannot be cleared");
-    return *best;
+    return *presses;
 }
 
 BoardBits Position(const PlayState& state) {
-    BoardBits b = 0;
-    for (int n = 1; n <= CellCount; ++n)
-        if (state.Cells[n])
-            b |= CellBit(static_cast<CellNumber>(n));
-    return b;
+    return robust::Position(state);
 }
 
 void PressAll(Game& game, const std::vector<CellNumber>& cells) {

@@ -76,8 +76,7 @@ private:
     std::string dir_;
 };
 
-// The fewest presses that clear b, chased row by row from each choice of
-// presses in the top row; empty for the all-dark board.
+// The fewest presses that clear b; empty for the all-dark board.
 std::vector<CellNumber> Solution(BoardBits b);
 // The position now on the board, as a word.
 BoardBits Position(const PlayState& state);

@@ -94,6 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadPuzzleFailure{"EndsThreeBytesIntoLastRecord", 7999, 2000, 100},
                       ReadPuzzleFailure{"BeyondLastPuzzle", 8000, 2001, 100},
                       ReadPuzzleFailure{"LargestNumber", 8000, 32767, 100},
+                      ReadPuzzleFailure{"LongerLibraryStillEndsAtLastPuzzle", 8004, 2001, 100},
                       ReadPuzzleFailure{"ZeroGivesNegativePosition", 8000, 0, 131},
                       ReadPuzzleFailure{"NegativeNumber", 8000, -1, 131},
                       ReadPuzzleFailure{"SmallestNumber", 8000, -32768, 131}),

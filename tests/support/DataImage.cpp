@@ -1,0 +1,132 @@
+#include "tests/support/DataImage.h"
+
+#include "model/PuzzleFiles.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+#include <utility>
+
+namespace vorlo::robust {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+
+    int Get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+[[noreturn]] void Fail(const std::string& what) {
+    throw std::system_error(errno, std::generic_category(), what);
+}
+
+} // namespace
+
+// Read with the system's calls into the image's own buffer: the checks read
+// both files after every command.
+void ReadImage(const std::string& path, FileImage& image) {
+    image.bytes.clear();
+    const Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    struct stat status {};
+    if (file.Get() < 0 && errno == ENOENT) {
+        image.kind = FileKind::Missing;
+        return;
+    }
+    if (file.Get() < 0 || ::fstat(file.Get(), &status) != 0)
+        Fail("cannot open " + path);
+    if (!S_ISREG(status.st_mode)) {
+        image.kind = FileKind::Other;
+        return;
+    }
+    image.kind = FileKind::Regular;
+    image.bytes.resize(static_cast<std::size_t>(status.st_size));
+    for (std::size_t done = 0; done < image.bytes.size();) {
+        const ssize_t got =
+            ::read(file.Get(), image.bytes.data() + done, image.bytes.size() - done);
+        if (got <= 0)
+            Fail("cannot read " + path);
+        done += static_cast<std::size_t>(got);
+    }
+}
+
+FileImage ReadImage(const std::string& path) {
+    FileImage image;
+    ReadImage(path, image);
+    return image;
+}
+
+void PlaceImage(const std::string& path, const FileImage& image) {
+    fs::remove_all(path);
+    if (image.kind == FileKind::Other) {
+        fs::create_directory(path);
+    } else if (image.kind == FileKind::Regular) {
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(image.bytes.data()),
+                  static_cast<std::streamsize>(image.bytes.size()));
+        if (!out.flush())
+            throw std::runtime_error("cannot write " + path);
+    }
+}
+
+FileImage RegularFile(Bytes bytes) {
+    return {FileKind::Regular, std::move(bytes)};
+}
+
+DirectoryWatch::DirectoryWatch(const std::string& dir)
+    : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    constexpr std::uint32_t changes = IN_MODIFY | IN_ATTRIB | IN_CREATE | IN_DELETE |
+                                      IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF;
+    if (fd_ >= 0 && ::inotify_add_watch(fd_, dir.c_str(), changes) < 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+}
+
+DirectoryWatch::~DirectoryWatch() {
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+bool DirectoryWatch::Changed() {
+    if (fd_ < 0)
+        return true;
+    bool changed = false;
+    alignas(inotify_event) char events[4096];
+    while (::read(fd_, events, sizeof events) > 0)
+        changed = true;
+    return changed;
+}
+
+ScratchDirectory::ScratchDirectory(const std::string& stem) {
+    std::string pattern = (fs::temp_directory_path() / (stem + "-XXXXXX")).string();
+    if (::mkdtemp(pattern.data()) == nullptr)
+        throw std::system_error(errno, std::generic_category(), "cannot make " + pattern);
+    dir_ = pattern + "/";
+}
+
+ScratchDirectory::~ScratchDirectory() {
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+}
+
+} // namespace vorlo::robust

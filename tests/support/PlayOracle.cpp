@@ -1,0 +1,393 @@
+#include "tests/support/PlayOracle.h"
+
+#include "model/InOutError.h"
+#include "model/PuzzleFiles.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <utility>
+
+namespace vorlo::robust {
+
+namespace {
+
+const std::vector<std::string> RecordBox{"It's a new Record !"};
+const std::vector<std::string> CongratulationsBox{"Congratulations."};
+const std::vector<std::string> RuleBox{"Rule : Turn all the buttons off."};
+
+std::string Padded(unsigned value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%03u", value);
+    return text;
+}
+
+std::optional<std::uint8_t> ByteAt(const FileImage& image, long index) {
+    if (image.kind != FileKind::Regular || index < 0 ||
+        index >= static_cast<long>(image.bytes.size()))
+        return std::nullopt;
+    return image.bytes[static_cast<std::size_t>(index)];
+}
+
+std::optional<BoardBits> LibraryRecord(const FileImage& library, std::int16_t k) {
+    BoardBits word = 0;
+    for (int i = 3; i >= 0; --i) {
+        const auto byte = ByteAt(library, 4L * (k - 1) + i);
+        if (!byte)
+            return std::nullopt;
+        word = word << 8 | *byte;
+    }
+    return word;
+}
+
+// The number a progress file holds in bytes 0 and 1, read as the game reads
+// it; a one-byte file gives that byte, an empty or missing one 0.
+std::int16_t SavedNumber(const FileImage& progress) {
+    const auto low = ByteAt(progress, 0);
+    const auto high = ByteAt(progress, 1);
+    return static_cast<std::int16_t>(high.value_or(0) << 8 | low.value_or(0));
+}
+
+std::uint8_t NumberByte(std::int16_t k, long index) {
+    const auto raw = static_cast<std::uint16_t>(k);
+    return static_cast<std::uint8_t>(index == 0 ? raw & 0xFF : raw >> 8);
+}
+
+bool KnownCode(int code) {
+    using namespace InOutCode;
+    const int codes[] = {FileNotFound,  PathNotFound, TooManyOpenFiles, AccessDenied, InvalidDrive,
+                         ReadBeyondEnd, DiskFull,     FileNotOpen,      NotANumber,   NegativeSeek};
+    return std::find(std::begin(codes), std::end(codes), code) != std::end(codes) || code >= 1000;
+}
+
+bool SamePuzzle(const PlayState& a, const PlayState& b) {
+    return a.BoardBits == b.BoardBits && a.CurrentNumber == b.CurrentNumber &&
+           a.RandomMode == b.RandomMode && a.BestSteps == b.BestSteps && a.BestText == b.BestText;
+}
+
+const char* const CommandNames[] = {
+    "press",        "File > Restart", "File > Next", "File > Previous", "Random > Restart",
+    "double click", "Level5",         "Level10",     "Level20",         "Level50",
+    "About"};
+
+int LevelOf(Command command) {
+    switch (command) {
+    case Command::Level5:
+        return 5;
+    case Command::Level10:
+        return 10;
+    case Command::Level20:
+        return 20;
+    default:
+        return 50;
+    }
+}
+
+// The numbered puzzle that command loads from the state was; for a press,
+// the one that follows a win.
+std::optional<std::int16_t> LoadTarget(Command command, const PlayState& was) {
+    const std::int16_t k = was.CurrentNumber;
+    switch (command) {
+    case Command::Press:
+        if (was.RandomMode)
+            return std::nullopt;
+        return k >= PuzzleCount ? std::int16_t{1} : static_cast<std::int16_t>(k + 1);
+    case Command::FileRestart:
+        return was.RandomMode ? std::optional<std::int16_t>(k) : std::nullopt;
+    case Command::FileNext:
+        return static_cast<std::int16_t>(k + 1);
+    case Command::FilePrevious:
+        return static_cast<std::int16_t>(k - 1);
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+void QuietView::ShowCellGlyph(CellNumber n, bool) {
+    if (n < 1 || n > CellCount)
+        badCell = true;
+}
+
+PlayOracle::PlayOracle(Game& game, QuietView& view, const std::string& dataDir,
+                       DirectoryWatch& watch)
+    : game_(game), view_(view), libraryPath_(dataDir + PuzzleLibraryName),
+      progressPath_(dataDir + ProgressFileName), watch_(watch) {}
+
+void PlayOracle::FilesChanged() {
+    watch_.Changed();
+    ReadImage(libraryPath_, files_.library);
+    ReadImage(progressPath_, files_.progress);
+}
+
+bool PlayOracle::Enabled(Command command) const {
+    switch (command) {
+    case Command::FileNext:
+        return game_.NextEnabled();
+    case Command::FilePrevious:
+        return game_.PreviousEnabled();
+    case Command::RandomRestart:
+        return game_.RandomRestartEnabled();
+    default:
+        return true;
+    }
+}
+
+void PlayOracle::Check(bool ok, const char* fault) {
+    if (!ok)
+        Fail(fault);
+}
+
+void PlayOracle::Fail(const std::string& fault) {
+    if (!faults_.empty())
+        faults_ += "; ";
+    faults_ += fault;
+}
+
+std::string PlayOracle::Start() {
+    faults_.clear();
+    view_.boxes.clear();
+    FilesChanged();
+    before_ = files_;
+    std::optional<int> error;
+    try {
+        game_.FormCreate();
+    } catch (const EInOutError& e) {
+        error = e.ErrorCode();
+        Check(e.what() == InOutMessage(*error), "the error text is not its code's message");
+    }
+    FilesChanged();
+    CheckError(error, true);
+    // Start-up writes back only the number it has just read.
+    Check(files_.library == before_.library && files_.progress == before_.progress,
+          "start-up changed a data file");
+    Restarted();
+    const PlayState& now = game_.State();
+    Check(now.CurrentNumber == SavedNumber(before_.progress), "start-up lost the saved number");
+    if (error)
+        Check(!now.RandomMode && now.Steps == 0 && now.BoardBits == 0 && now.BestSteps == 0 &&
+                  now.BestText.empty(),
+              "a failed start-up left a puzzle half loaded");
+    else
+        CheckLoaded(now.CurrentNumber);
+    Check(view_.boxes.empty(), "start-up showed a message box");
+    CheckBoard();
+    return faults_.empty() ? std::string() : "start-up: " + faults_;
+}
+
+std::string PlayOracle::Run(Command command, CellNumber cell) {
+    if (!Enabled(command))
+        return {};
+    faults_.clear();
+    view_.boxes.clear();
+    const PlayState was = game_.State();
+    if (command == Command::Press) {
+        pressed_ ^= PressMask(cell);
+        ++presses_;
+        counts_.cappedPresses += presses_ > StepLimit ? 1 : 0;
+    }
+    const std::optional<int> error = Perform(command, cell);
+    // Untouched files need no second look.
+    const bool touched = watch_.Changed();
+    if (touched) {
+        std::swap(before_, files_);
+        FilesChanged();
+    }
+    const DataImage& before = touched ? before_ : files_;
+    ++counts_.commands;
+    CheckError(error, LoadTarget(command, was).has_value());
+    const bool won = command == Command::Press && IsSolved(was.BoardBits ^ pressed_);
+    CheckFiles(before, was, command, won);
+    CheckCommand(command, was, before, error.has_value());
+    CheckBoard();
+    if (faults_.empty())
+        return {};
+    std::string what = CommandNames[static_cast<int>(command)];
+    if (command == Command::Press)
+        what += " on cell " + std::to_string(cell);
+    return what + " during puzzle " + std::to_string(was.CurrentNumber) + ": " + faults_;
+}
+
+std::optional<int> PlayOracle::Perform(Command command, CellNumber cell) {
+    try {
+        switch (command) {
+        case Command::Press:
+            game_.PressCell(cell);
+            break;
+        case Command::FileRestart:
+            game_.FileRestart();
+            break;
+        case Command::FileNext:
+            game_.FileNext();
+            break;
+        case Command::FilePrevious:
+            game_.FilePrevious();
+            break;
+        case Command::RandomRestart:
+        case Command::ProblemDoubleClick:
+            game_.RestartPuzzle();
+            break;
+        case Command::About:
+            game_.ShowRule();
+            break;
+        default:
+            game_.MakeRandomPuzzle(static_cast<std::uint8_t>(LevelOf(command)));
+            break;
+        }
+    } catch (const EInOutError& e) {
+        Check(e.what() == InOutMessage(e.ErrorCode()), "the error text is not its code's message");
+        return e.ErrorCode();
+    }
+    return std::nullopt;
+}
+
+void PlayOracle::CheckError(std::optional<int> error, bool mayFail) {
+    if (!error)
+        return;
+    ++counts_.failures;
+    Check(mayFail, "failed although it needs no file");
+    if (!KnownCode(*error) || InOutMessage(*error).empty())
+        Fail("failed with code " + std::to_string(*error) + ", which has no message");
+}
+
+// Neither file changes length; the library is never written; progress bytes
+// 0 and 1 only take the number being loaded, and a best-steps byte only the
+// winning count of the numbered puzzle on the board, below the byte it replaces.
+void PlayOracle::CheckFiles(const DataImage& before, const PlayState& was, Command command,
+                            bool won) {
+    Check(files_.library == before.library, "the library changed");
+    const Bytes& old = before.progress.bytes;
+    const Bytes& now = files_.progress.bytes;
+    if (files_.progress.kind != before.progress.kind || now.size() != old.size()) {
+        Fail("the progress file changed its kind or length");
+        return;
+    }
+    if (now == old)
+        return;
+    const auto target = command == Command::Press && !won ? std::nullopt : LoadTarget(command, was);
+    const auto steps = static_cast<std::uint8_t>(std::min<long>(presses_, StepLimit));
+    for (std::size_t i = 0; i < now.size(); ++i) {
+        if (now[i] == old[i])
+            continue;
+        const bool allowed = i < 2 ? target && now[i] == NumberByte(*target, static_cast<long>(i))
+                                   : won && !was.RandomMode &&
+                                         static_cast<long>(i) == was.CurrentNumber + 1L &&
+                                         i < ProgressFileSize && now[i] < old[i] && now[i] == steps;
+        if (!allowed)
+            Fail("progress byte " + std::to_string(i) + " went from " + std::to_string(old[i]) +
+                 " to " + std::to_string(now[i]) +
+                 (i < 2 ? " with no load of that number"
+                        : ", which is no new record of the puzzle on the board"));
+    }
+}
+
+void PlayOracle::CheckCommand(Command command, const PlayState& was, const DataImage& before,
+                              bool failed) {
+    const PlayState& now = game_.State();
+    switch (command) {
+    case Command::Press:
+        CheckPress(was, before, failed);
+        return;
+    case Command::FileRestart:
+    case Command::FileNext:
+    case Command::FilePrevious:
+        CheckLoad(was, LoadTarget(command, was), failed);
+        break;
+    case Command::RandomRestart:
+    case Command::ProblemDoubleClick:
+        Restarted();
+        Check(SamePuzzle(now, was), "a restart changed the puzzle");
+        break;
+    case Command::About:
+        Check(now == was && view_.boxes == RuleBox, "the rule did more than show the rule");
+        return;
+    default: {
+        Restarted();
+        const int level = LevelOf(command);
+        Check(now.RandomMode && now.BestSteps == level && now.BestText == Padded(level) &&
+                  now.CurrentNumber == was.CurrentNumber,
+              "a random puzzle is not of its level");
+        const auto solution = Solution(now.BoardBits);
+        Check(solution && static_cast<int>(solution->size()) <= level,
+              "a random puzzle needs more presses than its level");
+    }
+    }
+    Check(view_.boxes.empty(), "a message box came without a win");
+}
+
+void PlayOracle::CheckPress(const PlayState& was, const DataImage& before, bool failed) {
+    const PlayState& now = game_.State();
+    if (!IsSolved(was.BoardBits ^ pressed_)) {
+        Check(!failed && view_.boxes.empty() && SamePuzzle(now, was),
+              "a press that solves nothing did more than press");
+        return;
+    }
+    ++counts_.wins;
+    // Bytes 0 and 1 hold the number, whatever CurrentNumber was.
+    const long bestByte = was.CurrentNumber + 1L;
+    const bool stored =
+        bestByte >= 2 && ByteAt(before.progress, bestByte) != ByteAt(files_.progress, bestByte);
+    counts_.records += stored ? 1 : 0;
+    const bool record = !was.RandomMode && std::min<long>(presses_, StepLimit) < was.BestSteps;
+    // Only a failed record write leaves the box unshown; a failed load of the
+    // next puzzle comes after it.
+    Check(record ? view_.boxes == RecordBox || (failed && view_.boxes.empty())
+                 : view_.boxes == CongratulationsBox,
+          "a win showed the wrong message");
+    Check(stored == (view_.boxes == RecordBox), "a record shown is not the record stored");
+    if (failed) {
+        Check(now.BoardBits == was.BoardBits && now.CurrentNumber == was.CurrentNumber &&
+                  now.RandomMode == was.RandomMode,
+              "a win whose file step failed left its puzzle");
+        return;
+    }
+    if (!was.RandomMode) {
+        CheckLoad(was, LoadTarget(Command::Press, was), false);
+        return;
+    }
+    Restarted();
+    Check(now.RandomMode && now.BestSteps == (was.BestSteps & 0xFF) &&
+              now.CurrentNumber == was.CurrentNumber,
+          "a random win is not followed by a random puzzle of its level");
+}
+
+void PlayOracle::CheckLoad(const PlayState& was, std::optional<std::int16_t> target, bool failed) {
+    const PlayState& now = game_.State();
+    if (!target) {
+        Restarted();
+        Check(SamePuzzle(now, was), "a restart changed the puzzle");
+        return;
+    }
+    if (failed) {
+        Check(now == was, "a failed load changed the play state");
+        return;
+    }
+    Restarted();
+    CheckLoaded(*target);
+}
+
+void PlayOracle::CheckLoaded(std::int16_t k) {
+    const PlayState& now = game_.State();
+    Check(!now.RandomMode && now.CurrentNumber == k, "the puzzle loaded is not the one asked for");
+    Check(LibraryRecord(files_.library, k) == now.BoardBits,
+          "the board is not the library's puzzle of that number");
+    Check(ByteAt(files_.progress, k + 1L) == now.BestSteps && now.BestText == Padded(now.BestSteps),
+          "the best steps are not those stored for the puzzle loaded");
+}
+
+void PlayOracle::CheckBoard() {
+    const PlayState& now = game_.State();
+    if (now.Steps != std::min<long>(presses_, StepLimit))
+        Fail("Steps " + std::to_string(now.Steps) + " after " + std::to_string(presses_) +
+             " presses");
+    Check(Position(now) == ((now.BoardBits ^ pressed_) & AllLit),
+          "the board is not the start position with the presses since applied");
+    Check(!view_.badCell, "a glyph was shown for a cell that does not exist");
+}
+
+void PlayOracle::Restarted() {
+    pressed_ = 0;
+    presses_ = 0;
+}
+
+} // namespace vorlo::robust
