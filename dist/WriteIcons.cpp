@@ -23,7 +23,8 @@ int main(int argc, char** argv) {
         const int size = vorlo::IconSize * factor;
         const QString dir = QStringLiteral("%1/%2x%2/apps").arg(root).arg(size);
         const QString file = dir + QLatin1Char('/') + name + QStringLiteral(".png");
-        const QImage scaled = icon.scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        const QImage scaled =
+            icon.scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
         if (!QDir().mkpath(dir) || !scaled.save(file, "PNG")) {
             std::fprintf(stderr, "vorlo_write_icons: cannot write %s\n", qPrintable(file));
             return 1;

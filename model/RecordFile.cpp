@@ -36,16 +36,13 @@ RecordFile::RecordFile(const std::string& path, OpenMode mode, int recordSize)
     // ignore it.
     const int access = mode == OpenMode::ReadOnly ? O_RDONLY : O_RDWR;
     const int flags = access | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+    int fd;
     do
-        fd_ = open(path.c_str(), flags);
-    while (fd_ < 0 && errno == EINTR);
-    if (fd_ < 0)
+        fd = open(path.c_str(), flags);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0)
         ThrowHostError();
-}
-
-RecordFile::~RecordFile() {
-    if (fd_ >= 0)
-        close(fd_);
+    fd_.Reset(fd);
 }
 
 void RecordFile::Seek(std::int32_t record) {
@@ -59,7 +56,7 @@ void RecordFile::Read(std::span<std::uint8_t> record) {
     assert(record.size() == static_cast<std::size_t>(recordSize_));
     std::size_t done = 0;
     while (done < record.size()) {
-        const ssize_t n = pread(fd_, record.data() + done, record.size() - done,
+        const ssize_t n = pread(fd_.Get(), record.data() + done, record.size() - done,
                                 position_ + static_cast<off_t>(done));
         if (n < 0 && errno == EINTR)
             continue;
@@ -74,10 +71,10 @@ void RecordFile::Read(std::span<std::uint8_t> record) {
 
 void RecordFile::Write(std::span<const std::uint8_t> record) {
     assert(record.size() == static_cast<std::size_t>(recordSize_));
-    CheckWithinFile(fd_, position_ + recordSize_);
+    CheckWithinFile(fd_.Get(), position_ + recordSize_);
     std::size_t done = 0;
     while (done < record.size()) {
-        const ssize_t n = pwrite(fd_, record.data() + done, record.size() - done,
+        const ssize_t n = pwrite(fd_.Get(), record.data() + done, record.size() - done,
                                  position_ + static_cast<off_t>(done));
         if (n < 0 && errno == EINTR)
             continue;
@@ -90,10 +87,8 @@ void RecordFile::Write(std::span<const std::uint8_t> record) {
     position_ += recordSize_;
 }
 
-// Linux releases the descriptor even when close() reports an error, so it is
-// never retried.
 void RecordFile::Close() {
-    if (close(std::exchange(fd_, -1)) != 0)
+    if (!fd_.Close())
         ThrowHostError();
 }
 

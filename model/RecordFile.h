@@ -5,6 +5,8 @@
 // EInOutError; the destructor closes a file that is still open and keeps
 // quiet, so the error of the step that failed is the one that goes up.
 
+#include "model/FileDescriptor.h"
+
 #include <cstdint>
 #include <span>
 #include <string>
@@ -18,7 +20,6 @@ class RecordFile {
 public:
     // Opens an existing file; a missing file is an error, never created.
     RecordFile(const std::string& path, OpenMode mode, int recordSize);
-    ~RecordFile();
     RecordFile(const RecordFile&) = delete;
     RecordFile& operator=(const RecordFile&) = delete;
 
@@ -37,7 +38,7 @@ public:
     void Close();
 
 private:
-    int fd_ = -1;
+    FileDescriptor fd_;
     int recordSize_;
     off_t position_ = 0;
 };

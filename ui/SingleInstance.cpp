@@ -1,5 +1,7 @@
 #include "ui/SingleInstance.h"
 
+#include "model/FileDescriptor.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -12,30 +14,12 @@ namespace vorlo {
 
 namespace {
 
-// A file descriptor that closes itself.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-
-    int Get() const { return fd_; }
-    int Release() { return std::exchange(fd_, -1); }
-
-private:
-    int fd_;
-};
-
 // Opens dir only if it is a real directory (not a symbolic link) that belongs
 // to this user and that nobody else may enter.
 int OpenPrivateDirectory(const std::string& dir) {
     if (dir.empty())
         return -1;
-    Descriptor fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    FileDescriptor fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     struct stat info {};
     if (fd.Get() < 0 || ::fstat(fd.Get(), &info) != 0)
         return -1;
@@ -100,11 +84,11 @@ LockPlace SessionLockPlace() {
 }
 
 SingleInstanceLock::SingleInstanceLock(const LockPlace& place) {
-    const Descriptor dir(OpenLockDirectory(place));
+    const FileDescriptor dir(OpenLockDirectory(place));
     if (dir.Get() < 0)
         return;
-    Descriptor file(::openat(dir.Get(), LockFileName(place.session).c_str(),
-                             O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
+    FileDescriptor file(::openat(dir.Get(), LockFileName(place.session).c_str(),
+                                 O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (file.Get() < 0)
         return;
     if (::flock(file.Get(), LOCK_EX | LOCK_NB) != 0) {
@@ -112,13 +96,8 @@ SingleInstanceLock::SingleInstanceLock(const LockPlace& place) {
             state_ = InstanceLock::HeldElsewhere;
         return;
     }
-    fd_ = file.Release();
+    fd_ = std::move(file);
     state_ = InstanceLock::Held;
-}
-
-SingleInstanceLock::~SingleInstanceLock() {
-    if (fd_ >= 0)
-        ::close(fd_);
 }
 
 } // namespace vorlo

@@ -5,6 +5,8 @@
 // drops the lock when that copy ends in any way, a crash included, so a
 // stale lock file never keeps the game from starting.
 
+#include "model/FileDescriptor.h"
+
 #include <string>
 
 namespace vorlo {
@@ -28,14 +30,11 @@ enum class InstanceLock {
 class SingleInstanceLock {
 public:
     explicit SingleInstanceLock(const LockPlace& place);
-    ~SingleInstanceLock();
-    SingleInstanceLock(const SingleInstanceLock&) = delete;
-    SingleInstanceLock& operator=(const SingleInstanceLock&) = delete;
 
     InstanceLock State() const { return state_; }
 
 private:
-    int fd_ = -1;
+    FileDescriptor fd_;
     InstanceLock state_ = InstanceLock::Unavailable;
 };
 

@@ -16,7 +16,7 @@ constexpr std::uint8_t NoNumber = 0xFF; // the progress file keeps its bytes 0 a
 struct FailedLoad {
     const char* name;
     bool fromRandom;
-    void (*command)(Game&);
+    void (Game::*command)();
     std::size_t progressSize; // 0: the library is missing instead
     int code;
     std::uint8_t writtenNumber; // bytes 0 and 1 as the failed load left them
@@ -25,16 +25,6 @@ struct FailedLoad {
 
 void PrintTo(const FailedLoad& c, std::ostream* os) {
     *os << c.name;
-}
-
-void Next(Game& game) {
-    game.FileNext();
-}
-void Previous(Game& game) {
-    game.FilePrevious();
-}
-void FileRestart(Game& game) {
-    game.FileRestart();
 }
 
 class FailedLoadTest : public GameFixture, public testing::WithParamInterface<FailedLoad> {};
@@ -54,7 +44,7 @@ TEST_P(FailedLoadTest, LeavesThePlayStateAsItWasAndCanBeRetried) {
         progress[0] = f.writtenNumber;
     view.Take();
 
-    EXPECT_EQ(InOutErrorOf([&] { f.command(*game); }), f.code);
+    EXPECT_EQ(InOutErrorOf([&] { ((*game).*f.command)(); }), f.code);
     EXPECT_EQ(game->State(), before);
     EXPECT_EQ(view.Take(), Log{});
     EXPECT_EQ(files.Read(ProgressFileName), progress);
@@ -66,7 +56,7 @@ TEST_P(FailedLoadTest, LeavesThePlayStateAsItWasAndCanBeRetried) {
 
     files.Write(PuzzleLibraryName, DataFiles::Library());
     files.Write(ProgressFileName, DataFiles::Progress(5));
-    f.command(*game);
+    ((*game).*f.command)();
     EXPECT_EQ(game->State().CurrentNumber, f.retriedNumber);
     EXPECT_FALSE(game->State().RandomMode);
 }
@@ -74,12 +64,13 @@ TEST_P(FailedLoadTest, LeavesThePlayStateAsItWasAndCanBeRetried) {
 INSTANTIATE_TEST_SUITE_P(
     Commands, FailedLoadTest,
     testing::Values(
-        FailedLoad{"NextWithoutLibrary", false, Next, 0, 2, NoNumber, 6},
-        FailedLoad{"PreviousWithoutLibrary", false, Previous, 0, 2, NoNumber, 4},
-        FailedLoad{"NextWithoutItsBest", false, Next, 7, 100, 6, 6},
-        FailedLoad{"PreviousWithoutItsBest", false, Previous, 5, 100, 4, 4},
-        FailedLoad{"FileRestartFromRandomWithoutLibrary", true, FileRestart, 0, 2, NoNumber, 5},
-        FailedLoad{"FileRestartFromRandomWithoutItsBest", true, FileRestart, 6, 100, 5, 5}),
+        FailedLoad{"NextWithoutLibrary", false, &Game::FileNext, 0, 2, NoNumber, 6},
+        FailedLoad{"PreviousWithoutLibrary", false, &Game::FilePrevious, 0, 2, NoNumber, 4},
+        FailedLoad{"NextWithoutItsBest", false, &Game::FileNext, 7, 100, 6, 6},
+        FailedLoad{"PreviousWithoutItsBest", false, &Game::FilePrevious, 5, 100, 4, 4},
+        FailedLoad{"FileRestartFromRandomWithoutLibrary", true, &Game::FileRestart, 0, 2, NoNumber,
+                   5},
+        FailedLoad{"FileRestartFromRandomWithoutItsBest", true, &Game::FileRestart, 6, 100, 5, 5}),
     [](const auto& info) { return info.param.name; });
 
 // After a win whose next puzzle fails to load, the solved puzzle stays: a

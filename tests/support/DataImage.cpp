@@ -20,22 +20,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-
-    int Get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
 [[noreturn]] void Fail(const std::string& what) {
     throw std::system_error(errno, std::generic_category(), what);
 }
@@ -46,7 +30,7 @@ private:
 // both files after every command.
 void ReadImage(const std::string& path, FileImage& image) {
     image.bytes.clear();
-    const Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
     struct stat status {};
     if (file.Get() < 0 && errno == ENOENT) {
         image.kind = FileKind::Missing;
@@ -96,23 +80,16 @@ DirectoryWatch::DirectoryWatch(const std::string& dir)
     : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
     constexpr std::uint32_t changes = IN_MODIFY | IN_ATTRIB | IN_CREATE | IN_DELETE |
                                       IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF;
-    if (fd_ >= 0 && ::inotify_add_watch(fd_, dir.c_str(), changes) < 0) {
-        ::close(fd_);
-        fd_ = -1;
-    }
-}
-
-DirectoryWatch::~DirectoryWatch() {
-    if (fd_ >= 0)
-        ::close(fd_);
+    if (fd_.IsOpen() && ::inotify_add_watch(fd_.Get(), dir.c_str(), changes) < 0)
+        fd_.Reset();
 }
 
 bool DirectoryWatch::Changed() {
-    if (fd_ < 0)
+    if (!fd_.IsOpen())
         return true;
     bool changed = false;
     alignas(inotify_event) char events[4096];
-    while (::read(fd_, events, sizeof events) > 0)
+    while (::read(fd_.Get(), events, sizeof events) > 0)
         changed = true;
     return changed;
 }

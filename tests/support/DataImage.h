@@ -3,6 +3,8 @@
 // The two data files as the game finds them between two commands, and a
 // scratch directory to keep them in.
 
+#include "model/FileDescriptor.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -43,15 +45,12 @@ FileImage RegularFile(Bytes bytes);
 class DirectoryWatch {
 public:
     explicit DirectoryWatch(const std::string& dir);
-    ~DirectoryWatch();
-    DirectoryWatch(const DirectoryWatch&) = delete;
-    DirectoryWatch& operator=(const DirectoryWatch&) = delete;
 
     // Always true when the system could not set up the watch.
     bool Changed();
 
 private:
-    int fd_;
+    FileDescriptor fd_;
 };
 
 // A fresh directory under the system's temporary directory, removed with
