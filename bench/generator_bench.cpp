@@ -1,9 +1,14 @@
-// A whole vorlomake run in memory: 2000 puzzles with their walk tests,
-// uniqueness tests and report lines, without the files.
+// A whole vorlomake run in two parts: the 2000 puzzles in memory, with their
+// walk tests, uniqueness tests and report lines; and the two files, written,
+// synced and renamed over the pair of the run before.
 
 #include "tools/generator/Generator.h"
+#include "tools/generator/PuzzleSetWriter.h"
 
 #include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -20,6 +25,26 @@ void BM_GeneratePuzzleSet(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_GeneratePuzzleSet)->Unit(benchmark::kMicrosecond);
+
+// In a scratch directory under the working directory, so that it measures
+// the disk that vorlomake would write to when started there.
+void BM_WritePuzzleSet(benchmark::State& state) {
+    vorlo::StringReport report;
+    const vorlo::PuzzleSet set = vorlo::GeneratePuzzleSet(0, report);
+    char dir[] = "vorlo_bench.XXXXXX";
+    if (::mkdtemp(dir) == nullptr) {
+        state.SkipWithError("cannot create a scratch directory");
+        return;
+    }
+    try {
+        for (auto _ : state)
+            vorlo::WritePuzzleSet(set, dir);
+    } catch (const std::system_error& error) {
+        state.SkipWithError(error.what());
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_WritePuzzleSet)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 } // namespace
 

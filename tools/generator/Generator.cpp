@@ -1,56 +1,27 @@
 #include "tools/generator/Generator.h"
 
 #include "tools/generator/ImageIndex.h"
-#include "tools/generator/RandomSource.h"
 
+#include <algorithm>
 #include <string>
 
 namespace vorlo {
 
 namespace {
 
-// The state of a walk while it presses. The cell is counted from 0 here, in
-// which (WalkPosition + r) mod 25 + 1 needs no division. Two states are
-// kept, the next draw's and the one after: each is worked out from the state
-// two draws before, so consecutive draws need not wait for each other.
-struct Walker {
-    static constexpr RandomJump OneDraw = RandomJump{}.Next();
-    static constexpr RandomJump TwoDraws = OneDraw.Next();
-
-    Walker(const WalkState& walk, BoardBits board)
-        : seed(walk.RandomSeed), next(OneDraw.From(seed)), afterNext(TwoDraws.From(seed)),
-          cell(walk.WalkPosition - 1), current(board) {}
-
-    // Moving on by 1 to 24 reaches every cell but the current one.
-    int Draw() {
-        seed = next;
-        next = afterNext;
-        afterNext = TwoDraws.From(seed);
-        const int moved = cell + DrawnBelow(seed, CellCount - 1) + 1;
-        cell = moved >= CellCount ? moved - CellCount : moved;
-        return cell;
-    }
-
-    WalkState State() const { return {seed, static_cast<std::int16_t>(cell + 1)}; }
-
-    std::uint32_t seed;
-    std::uint32_t next;
-    std::uint32_t afterNext;
-    int cell;
-    BoardBits current;
-};
-
-// Presses until history holds `end` entries or a draw is rejected, and says
-// whether a draw was. This loop is the hot path of a whole run, so it makes
-// no call: what it carries stays in registers.
-bool PressUntilRejected(Walker& walker, int& entries, WalkHistory& history, int end) {
-    while (entries < end) {
-        const BoardBits pressed =
-            walker.current ^ PressMask(static_cast<CellNumber>(walker.Draw() + 1));
-        if (history.Contains(pressed))
+// Presses the cells of the coming draws until history holds `end` entries
+// or a press is rejected, and says whether one was.
+bool PressUntilRejected(WalkDraws& draws, BoardBits& board, WalkHistory& history, int end) {
+    while (history.Size() < end) {
+        const auto coming = draws.Coming();
+        const auto cells =
+            coming.first(std::min(coming.size(), static_cast<std::size_t>(end - history.Size())));
+        const std::size_t made = history.Press(board, cells);
+        if (made < cells.size()) {
+            draws.Take(made + 1);
             return true;
-        history.Store(++entries, pressed);
-        walker.current = pressed;
+        }
+        draws.Take(made);
     }
     return false;
 }
@@ -58,13 +29,12 @@ bool PressUntilRejected(Walker& walker, int& entries, WalkHistory& history, int 
 class PuzzleBuilder {
 public:
     PuzzleBuilder(std::uint32_t seed, PuzzleSet& set, ReportSink& sink, int rejectedPressLimit)
-        : walk_{seed, 1}, set_(set), sink_(sink), index_(PuzzleCount),
+        : draws_(WalkState{seed, 1}), set_(set), sink_(sink), index_(PuzzleCount),
           rejectedPressLimit_(rejectedPressLimit) {}
 
     void Build(int k) {
         while (!TryAttempt(k)) {
         }
-        index_.Add(set_.PuzzleTable[k]);
         sink_.Write(PuzzleLine(k, set_.PuzzleTable[k]).Text());
     }
 
@@ -74,17 +44,17 @@ private:
         board = 0;
         history_.Clear();
         set_.WalkLength[k] = WalkLengthOf(k);
-        if (MakePresses(walk_, board, history_, sink_, set_.WalkLength[k], rejectedPressLimit_) ==
+        if (MakePresses(draws_, board, history_, sink_, set_.WalkLength[k], rejectedPressLimit_) ==
             PressResult::Abandoned)
             return false;
-        const std::string digits = index_.MatchDigits(board);
+        const std::string digits = index_.Admit(board);
         if (digits.empty())
             return true;
         sink_.Write(digits);
         return false;
     }
 
-    WalkState walk_;
+    WalkDraws draws_;
     PuzzleSet& set_;
     ReportSink& sink_;
     WalkHistory history_;
@@ -94,32 +64,25 @@ private:
 
 } // namespace
 
-PressResult MakePresses(WalkState& walk, BoardBits& board, WalkHistory& history, ReportSink& sink,
+PressResult MakePresses(WalkDraws& draws, BoardBits& board, WalkHistory& history, ReportSink& sink,
                         int presses, int rejectedPressLimit) {
-    Walker walker(walk, board);
-    int entries = history.Size();
-    const int end = entries + presses;
-    int rejectedAt = entries;
+    const int end = history.Size() + presses;
+    int rejectedAt = history.Size();
     int rejected = 0;
-    PressResult result = PressResult::Pressed;
-    while (PressUntilRejected(walker, entries, history, end)) {
+    while (PressUntilRejected(draws, board, history, end)) {
         // The walk test compares the new board with every entry and does not
         // stop at the match: it writes "!" there, puts the board back, and
         // meets the board as put back once more as the latest entry. The
         // entries all differ, so every rejected draw writes exactly two.
         sink.Write("!!");
-        if (entries != rejectedAt) {
-            rejectedAt = entries;
+        if (history.Size() != rejectedAt) {
+            rejectedAt = history.Size();
             rejected = 0;
         }
-        if (++rejected >= rejectedPressLimit) {
-            result = PressResult::Abandoned;
-            break;
-        }
+        if (++rejected >= rejectedPressLimit)
+            return PressResult::Abandoned;
     }
-    walk = walker.State();
-    board = walker.current;
-    return result;
+    return PressResult::Pressed;
 }
 
 PuzzleSet GeneratePuzzleSet(std::uint32_t seed, ReportSink& sink, int rejectedPressLimit) {

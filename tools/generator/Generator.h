@@ -10,6 +10,7 @@
 #include "model/Board.h"
 #include "model/PuzzleFiles.h"
 #include "tools/generator/Report.h"
+#include "tools/generator/WalkDraws.h"
 #include "tools/generator/WalkHistory.h"
 
 #include <array>
@@ -37,21 +38,14 @@ struct PuzzleSet {
     std::array<std::uint8_t, PuzzleCount + 1> WalkLength{};
 };
 
-// What carries over from every press to the next, across rejected presses,
-// rejected attempts and puzzles.
-struct WalkState {
-    std::uint32_t RandomSeed = 0;
-    std::int16_t WalkPosition = 1;
-};
-
 enum class PressResult { Pressed, Abandoned };
 
 // Makes the next presses of a walk on board, which is the latest entry of
-// history (or the empty board while history is empty). For each it draws
-// cells until the pressed board is new to history and appends it, writing
+// history (or the empty board while history is empty). For each it takes
+// draws until the pressed board is new to history and appends it, writing
 // "!!" for each rejected draw. After rejectedPressLimit rejected draws of one
 // press it gives up: the presses made so far stay, that one is not made.
-PressResult MakePresses(WalkState& walk, BoardBits& board, WalkHistory& history, ReportSink& sink,
+PressResult MakePresses(WalkDraws& draws, BoardBits& board, WalkHistory& history, ReportSink& sink,
                         int presses, int rejectedPressLimit = RejectedPressLimit);
 
 // Builds all PuzzleCount puzzles from RandomSeed = seed and WalkPosition = 1,

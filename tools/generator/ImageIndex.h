@@ -2,13 +2,14 @@
 
 // The uniqueness test in expected O(1). A board equals an image of a puzzle
 // only if both have the same canonical form, the least of their eight images.
-// So a hash map from the canonical form of every accepted puzzle to the list
-// of those puzzles, in the order they were added, yields exactly the puzzles
-// that a scan over all earlier puzzles would find matching, in the scan's
-// order; the digits are then read off the images of just those puzzles.
+// A puzzle is only added when it equals no image of an earlier one, so no two
+// added puzzles share a canonical form: a hash map from the canonical form
+// to the one puzzle that has it finds the only earlier puzzle that a scan
+// over all of them could match, and the digits are read off its images.
 
 #include "model/Board.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -20,30 +21,23 @@ public:
     // Room for puzzleCount puzzles.
     explicit ImageIndex(int puzzleCount);
 
-    // Adds a puzzle that was accepted.
-    void Add(BoardBits puzzle);
-
-    // The digits that the scan writes for board b: s for every image s equal
-    // to b, over every added puzzle in order. Empty when none matches.
-    std::string MatchDigits(BoardBits b) const;
+    // The uniqueness test of board b: the digits that the scan over every
+    // earlier puzzle writes, s for every image s equal to b. When there are
+    // none, b is accepted and added as the latest puzzle.
+    std::string Admit(BoardBits b);
 
 private:
-    static constexpr std::uint32_t None = 0;
+    // Set in the key of a slot in use; no board has bit 31.
+    static constexpr BoardBits InUse = BoardBits{1} << 31;
 
     struct Slot {
-        BoardBits canonical = 0;
-        std::uint32_t first = None; // 1 + index into puzzles_; None marks a free slot
+        BoardBits key = 0; // canonical form | InUse
+        BoardBits puzzle = 0;
     };
-    struct Puzzle {
-        BoardBits board = 0;
-        std::uint32_t next = None;
-    };
-
-    std::size_t Find(BoardBits canonical) const;
 
     std::vector<Slot> slots_;
-    std::vector<Puzzle> puzzles_;
     int slotBits_;
+    std::size_t added_ = 0;
 };
 
 } // namespace vorlo

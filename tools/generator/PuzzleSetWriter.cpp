@@ -1,5 +1,7 @@
 #include "tools/generator/PuzzleSetWriter.h"
 
+#include "model/FileDescriptor.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -19,31 +21,13 @@ namespace {
     throw std::system_error(error, std::generic_category(), step + " " + name);
 }
 
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-
-    int Get() const { return fd_; }
-
-    // The checked close of the normal path; errno tells why on false.
-    bool Close() { return ::close(std::exchange(fd_, -1)) == 0; }
-
-private:
-    int fd_;
-};
+std::string PathIn(const std::string& dir, const char* name) {
+    return dir + '/' + name;
+}
 
 // Hidden, and unique once mkstemp has filled in the X's.
-std::string TemporaryName(const char* name) {
-    std::string temporary = ".";
-    temporary += name;
-    temporary += ".XXXXXX";
-    return temporary;
+std::string TemporaryPath(const std::string& dir, const char* name) {
+    return dir + "/." + name + ".XXXXXX";
 }
 
 int OpenTemporary(std::string& path, const char* name) {
@@ -53,11 +37,11 @@ int OpenTemporary(std::string& path, const char* name) {
     return fd;
 }
 
-// The permissions a plainly created file would get, not mkstemp's 0600.
-bool GiveCreationMode(int fd) {
+// The permissions a plainly created file gets, rather than mkstemp's 0600.
+mode_t CreationMode() {
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    return ::fchmod(fd, 0666 & ~mask) == 0;
+    return 0666 & ~mask;
 }
 
 bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
@@ -79,9 +63,11 @@ bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
 // removed again unless it has been renamed to that name.
 class TemporaryFile {
 public:
-    TemporaryFile(const std::filesystem::path& dir, const char* name)
-        : name_(name), path_((dir / TemporaryName(name)).string()),
-          fd_(OpenTemporary(path_, name)) {}
+    TemporaryFile(const std::string& dir, const char* name, mode_t mode)
+        : name_(name), path_(TemporaryPath(dir, name)), fd_(OpenTemporary(path_, name)) {
+        if (::fchmod(fd_.Get(), mode) != 0)
+            Fail("cannot create", name_);
+    }
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
     ~TemporaryFile() {
@@ -91,13 +77,22 @@ public:
 
     const std::string& Path() const { return path_; }
 
+    // Writes the bytes and sets them on their way to the disk without
+    // waiting, so that the writes of both files overlap.
     void Write(std::span<const std::uint8_t> bytes) {
-        if (!GiveCreationMode(fd_.Get()) || !WriteAll(fd_.Get(), bytes) ||
-            ::fsync(fd_.Get()) != 0 || !fd_.Close())
+        if (!WriteAll(fd_.Get(), bytes) ||
+            ::sync_file_range(fd_.Get(), 0, 0, SYNC_FILE_RANGE_WRITE) != 0)
             Fail("cannot write", name_);
     }
 
-    void RenameTo(const std::filesystem::path& target) {
+    // Waits until the bytes and what it takes to read them back are on the
+    // disk, then closes the file.
+    void Sync() {
+        if (::fdatasync(fd_.Get()) != 0 || !fd_.Close())
+            Fail("cannot write", name_);
+    }
+
+    void RenameTo(const std::string& target) {
         if (::rename(path_.c_str(), target.c_str()) != 0)
             Fail("cannot replace", name_);
         path_.clear();
@@ -112,7 +107,7 @@ private:
 // A second name for the old library while the new pair goes in.
 class OldLibrary {
 public:
-    OldLibrary(std::filesystem::path library, std::string backup)
+    OldLibrary(std::string library, std::string backup)
         : library_(std::move(library)), backup_(std::move(backup)) {
         if (::link(library_.c_str(), backup_.c_str()) == 0)
             state_ = State::Linked;
@@ -143,7 +138,7 @@ private:
     // a file system without hard links); it can then not be put back.
     enum class State { Unavailable, Missing, Linked, Released };
 
-    std::filesystem::path library_;
+    std::string library_;
     std::string backup_;
     State state_ = State::Unavailable;
 };
@@ -165,16 +160,19 @@ std::array<std::uint8_t, ProgressFileSize> ProgressBytes(const PuzzleSet& set) {
     return bytes;
 }
 
-void WritePuzzleSet(const PuzzleSet& set, const std::filesystem::path& dir) {
-    TemporaryFile library(dir, PuzzleLibraryName);
+void WritePuzzleSet(const PuzzleSet& set, const std::string& dir) {
+    const mode_t mode = CreationMode();
+    TemporaryFile library(dir, PuzzleLibraryName, mode);
     library.Write(LibraryBytes(set));
-    TemporaryFile progress(dir, ProgressFileName);
+    TemporaryFile progress(dir, ProgressFileName, mode);
     progress.Write(ProgressBytes(set));
+    library.Sync();
+    progress.Sync();
 
-    OldLibrary old(dir / PuzzleLibraryName, library.Path() + ".old");
-    library.RenameTo(dir / PuzzleLibraryName);
+    OldLibrary old(PathIn(dir, PuzzleLibraryName), library.Path() + ".old");
+    library.RenameTo(PathIn(dir, PuzzleLibraryName));
     try {
-        progress.RenameTo(dir / ProgressFileName);
+        progress.RenameTo(PathIn(dir, ProgressFileName));
     } catch (const std::system_error&) {
         old.Restore();
         throw;

@@ -5,17 +5,18 @@
 //
 // Both files are replaced together or not at all. Each is written in full
 // under a temporary name beside its final one, synced and closed, every step
-// checked; only when both are complete are they renamed over the old names,
-// vorlo.dat first. Should the rename of vorlo.usr fail, the old vorlo.dat is
-// put back from a hard link made before the renames (or the new one removed
-// when there was none), so the directory holds the old pair again.
+// checked (both are written before either is synced, so that their writes to
+// the disk overlap); only when both are complete are they renamed over the
+// old names, vorlo.dat first. Should the rename of vorlo.usr fail, the old
+// vorlo.dat is put back from a hard link made before the renames (or the new
+// one removed when there was none), so the directory holds the old pair again.
 
 #include "model/PuzzleFiles.h"
 #include "tools/generator/Generator.h"
 
 #include <array>
 #include <cstdint>
-#include <filesystem>
+#include <string>
 
 namespace vorlo {
 
@@ -33,7 +34,9 @@ std::array<std::uint8_t, ProgressFileSize> ProgressBytes(const PuzzleSet& set);
 
 // Writes vorlo.dat and vorlo.usr into dir. On failure throws std::system_error
 // whose text names the file and the step ("cannot write vorlo.dat"), after
-// removing every temporary file and leaving the old pair as it was.
-void WritePuzzleSet(const PuzzleSet& set, const std::filesystem::path& dir);
+// removing every temporary file and leaving the old pair as it was. The
+// directory is a plain string: std::filesystem would link its locale
+// machinery into vorlomake, which then takes longer to start.
+void WritePuzzleSet(const PuzzleSet& set, const std::string& dir);
 
 } // namespace vorlo

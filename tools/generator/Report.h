@@ -60,7 +60,7 @@ public:
 private:
     void AppendRightAligned(std::uint32_t value, std::size_t width);
 
-    std::array<char, 32> text_{};
+    std::array<char, 32> text_;
     std::size_t size_ = 0;
 };
 

@@ -50,14 +50,14 @@ PuzzleSet* SeedZeroRun::set_ = nullptr;
 std::vector<std::string>* SeedZeroRun::lines_ = nullptr;
 
 TEST_F(SeedZeroRun, FirstWalkPressesCells2_19_25_5_12) {
-    WalkState walk{0, 1};
+    WalkDraws draws(WalkState{0, 1});
     WalkHistory history;
     BoardBits board = 0;
     StringReport marks;
     std::vector<int> cells;
     for (int j = 1; j <= 5; ++j) {
-        ASSERT_EQ(MakePresses(walk, board, history, marks, 1), PressResult::Pressed);
-        cells.push_back(walk.WalkPosition);
+        ASSERT_EQ(MakePresses(draws, board, history, marks, 1), PressResult::Pressed);
+        cells.push_back(draws.State().WalkPosition);
     }
     EXPECT_EQ(cells, (std::vector<int>{2, 19, 25, 5, 12}));
     EXPECT_EQ(board, set_->PuzzleTable[1]);
@@ -167,29 +167,29 @@ WalkHistory StuckHistory(BoardBits board, int wayOut) {
 TEST(RejectedPressLimitTest, AStuckWalkIsAbandonedAtTheBound) {
     const BoardBits board = CellBit(4) | CellBit(17);
     WalkHistory history = StuckHistory(board, 0);
-    WalkState walk{12345, 9};
-    std::uint32_t expectedSeed = walk.RandomSeed;
+    WalkDraws draws(WalkState{12345, 9});
+    std::uint32_t expectedSeed = 12345;
     for (int i = 0; i < RejectedPressLimit; ++i)
         RandomBelow(expectedSeed, 24);
 
     BoardBits pressed = board;
     StringReport marks;
-    EXPECT_EQ(MakePresses(walk, pressed, history, marks, 1), PressResult::Abandoned);
+    EXPECT_EQ(MakePresses(draws, pressed, history, marks, 1), PressResult::Abandoned);
     EXPECT_EQ(pressed, board);
     EXPECT_EQ(history.Size(), CellCount + 1);
     EXPECT_EQ(marks.Text.size(), 2u * RejectedPressLimit);
     EXPECT_EQ(marks.Text.find_first_not_of('!'), std::string::npos);
-    EXPECT_EQ(walk.RandomSeed, expectedSeed);
+    EXPECT_EQ(draws.State().RandomSeed, expectedSeed);
 }
 
 TEST(RejectedPressLimitTest, AWalkWithOneWayOutTakesIt) {
     const BoardBits board = CellBit(4) | CellBit(17);
     WalkHistory history = StuckHistory(board, 11);
-    WalkState walk{777, 1};
+    WalkDraws draws(WalkState{777, 1});
     BoardBits pressed = board;
     StringReport marks;
-    EXPECT_EQ(MakePresses(walk, pressed, history, marks, 1), PressResult::Pressed);
-    EXPECT_EQ(walk.WalkPosition, 11);
+    EXPECT_EQ(MakePresses(draws, pressed, history, marks, 1), PressResult::Pressed);
+    EXPECT_EQ(draws.State().WalkPosition, 11);
     EXPECT_EQ(pressed, board ^ PressMask(11));
     EXPECT_EQ(history[history.Size()], pressed);
     EXPECT_EQ(marks.Text.find_first_not_of('!'), std::string::npos);

@@ -22,24 +22,24 @@ std::string ScanDigits(const std::vector<BoardBits>& puzzles, BoardBits b) {
 }
 
 TEST(ImageIndexTest, TheCentreCellMatchesWithAllEightDigits) {
-    ImageIndex index(1);
-    index.Add(CellBit(13));
-    EXPECT_EQ(index.MatchDigits(CellBit(13)), "01234567");
-    EXPECT_EQ(index.MatchDigits(CellBit(12)), "");
+    ImageIndex index(2);
+    EXPECT_EQ(index.Admit(CellBit(13)), "");
+    EXPECT_EQ(index.Admit(CellBit(13)), "01234567");
+    EXPECT_EQ(index.Admit(CellBit(12)), "");
 }
 
 TEST(ImageIndexTest, AnUpsideDownCopyWritesThree) {
     ImageIndex index(1);
     const BoardBits puzzle = CellBit(1) | CellBit(2) | CellBit(7);
-    index.Add(puzzle);
-    EXPECT_EQ(index.MatchDigits(CellBit(21) | CellBit(22) | CellBit(17)), "3");
-    EXPECT_EQ(index.MatchDigits(puzzle), "0");
+    EXPECT_EQ(index.Admit(puzzle), "");
+    EXPECT_EQ(index.Admit(CellBit(21) | CellBit(22) | CellBit(17)), "3");
+    EXPECT_EQ(index.Admit(puzzle), "0");
 }
 
-// Repeated and symmetric puzzles make lists of several pairs from several
-// puzzles, which a set of accepted puzzles never has; the order must hold
-// all the same.
-TEST(ImageIndexTest, DigitsComeInTheOrderOfTheScan) {
+// Boards with symmetries of their own match with several digits, and most
+// probes are images of earlier puzzles; the digits and the acceptance must
+// be the scan's all the same.
+TEST(ImageIndexTest, AdmitsAndWritesDigitsLikeTheScan) {
     std::mt19937 random(7);
     std::vector<BoardBits> pool;
     for (int i = 0; i < 40; ++i)
@@ -50,14 +50,16 @@ TEST(ImageIndexTest, DigitsComeInTheOrderOfTheScan) {
     pool.push_back(0);
 
     std::vector<BoardBits> puzzles;
-    ImageIndex index(400);
+    ImageIndex index(static_cast<int>(pool.size()));
     for (int i = 0; i < 400; ++i) {
         const BoardBits base = pool[random() % pool.size()];
         const BoardBits probe = testing::LiteralSymmetryImages(base)[random() % SymmetryCount];
-        ASSERT_EQ(index.MatchDigits(probe), ScanDigits(puzzles, probe)) << i;
-        index.Add(probe);
-        puzzles.push_back(probe);
+        const std::string digits = ScanDigits(puzzles, probe);
+        ASSERT_EQ(index.Admit(probe), digits) << i;
+        if (digits.empty())
+            puzzles.push_back(probe);
     }
+    EXPECT_GT(puzzles.size(), 10u);
 }
 
 } // namespace

@@ -66,7 +66,7 @@ private:
 TEST_F(SeedZeroFiles, WritesExactlyTheTwoFilesWithTheUsualPermissions) {
     const UmaskScope umask(022);
     ScratchDir dir;
-    WritePuzzleSet(*set_, dir.Path());
+    WritePuzzleSet(*set_, dir.Path().string());
 
     const auto library = LibraryBytes(*set_);
     const auto progress = ProgressBytes(*set_);
@@ -86,7 +86,7 @@ TEST_F(SeedZeroFiles, ReplacesALongerOldPairWhole) {
     ScratchDir dir;
     testing::WriteBytes(dir / "vorlo.dat", std::vector<unsigned char>(9000, 0xEE));
     testing::WriteBytes(dir / "vorlo.usr", std::vector<unsigned char>(3000, 0xEE));
-    WritePuzzleSet(*set_, dir.Path());
+    WritePuzzleSet(*set_, dir.Path().string());
     EXPECT_EQ(ReadBytes(dir / "vorlo.dat").size(), 8000u);
     EXPECT_EQ(ReadBytes(dir / "vorlo.usr").size(), 2002u);
     EXPECT_EQ(ReadBytes(dir / "vorlo.usr")[2], 10);

@@ -30,6 +30,50 @@ TEST(WalkHistoryTest, TheEmptyBoardIsNewUntilTheWalkReachesIt) {
     EXPECT_FALSE(history.TryPush(0));
 }
 
+// Press makes the presses that TryPush would accept one at a time, and stops
+// at the first it refuses, which it undoes.
+TEST(WalkHistoryTest, PressStopsAtTheFirstRepeatedBoardAndUndoesIt) {
+    const CellNumber a = 3;
+    const CellNumber b = 9;
+    const CellNumber cells[] = {a, b, a, b, a, b};
+    WalkHistory history;
+    BoardBits board = 0;
+    EXPECT_EQ(history.Press(board, cells), 4u);
+    EXPECT_EQ(board, 0u);
+    ASSERT_EQ(history.Size(), 4);
+    EXPECT_EQ(history[1], PressMask(a));
+    EXPECT_EQ(history[4], 0u);
+
+    const CellNumber onwards[] = {b, 13};
+    EXPECT_EQ(history.Press(board, onwards), 0u) << "the board after the third press again";
+    const CellNumber fresh[] = {13, 14};
+    EXPECT_EQ(history.Press(board, fresh), 2u);
+    EXPECT_EQ(board, PressMask(13) ^ PressMask(14));
+    EXPECT_EQ(history.Size(), 6);
+}
+
+TEST(WalkHistoryTest, PressAgreesWithTryPushOnRandomWalks) {
+    std::mt19937 random(5);
+    for (int walk = 0; walk < 300; ++walk) {
+        std::vector<CellNumber> cells(60);
+        for (CellNumber& cell : cells)
+            // Few cells make repeats frequent.
+            cell = static_cast<CellNumber>(1 + random() % 4);
+        WalkHistory fast;
+        BoardBits board = 0;
+        const std::size_t made = fast.Press(board, cells);
+
+        WalkHistory slow;
+        BoardBits expected = 0;
+        std::size_t accepted = 0;
+        while (accepted < cells.size() && slow.TryPush(expected ^ PressMask(cells[accepted])))
+            expected ^= PressMask(cells[accepted++]);
+        ASSERT_EQ(made, accepted) << walk;
+        ASSERT_EQ(board, expected) << walk;
+        ASSERT_EQ(fast.Size(), slow.Size()) << walk;
+    }
+}
+
 TEST(WalkHistoryTest, ClearForgetsEveryBoardOfTheWalk) {
     WalkHistory history;
     for (int walk = 0; walk < 3000; ++walk) {
