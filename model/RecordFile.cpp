@@ -27,6 +27,25 @@ void CheckWithinFile(int fd, off_t end) {
         throw EInOutError(InOutCode::ReadBeyondEnd);
 }
 
+// Moves a whole record at position through io (pread or pwrite), which may
+// move less than asked or be interrupted; a call that moves nothing means the
+// file or the disk ends there, reported as noProgressCode.
+template <typename Byte, typename Io>
+void Transfer(std::span<Byte> record, off_t position, int noProgressCode, Io io) {
+    std::size_t done = 0;
+    while (done < record.size()) {
+        const ssize_t n =
+            io(record.data() + done, record.size() - done, position + static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            ThrowHostError();
+        if (n == 0)
+            throw EInOutError(noProgressCode);
+        done += static_cast<std::size_t>(n);
+    }
+}
+
 } // namespace
 
 RecordFile::RecordFile(const std::string& path, OpenMode mode, int recordSize)
@@ -54,36 +73,16 @@ void RecordFile::Seek(std::int32_t record) {
 
 void RecordFile::Read(std::span<std::uint8_t> record) {
     assert(record.size() == static_cast<std::size_t>(recordSize_));
-    std::size_t done = 0;
-    while (done < record.size()) {
-        const ssize_t n = pread(fd_.Get(), record.data() + done, record.size() - done,
-                                position_ + static_cast<off_t>(done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            ThrowHostError();
-        if (n == 0)
-            throw EInOutError(InOutCode::ReadBeyondEnd);
-        done += static_cast<std::size_t>(n);
-    }
+    Transfer(record, position_, InOutCode::ReadBeyondEnd,
+             [this](auto* data, auto size, auto at) { return pread(fd_.Get(), data, size, at); });
     position_ += recordSize_;
 }
 
 void RecordFile::Write(std::span<const std::uint8_t> record) {
     assert(record.size() == static_cast<std::size_t>(recordSize_));
     CheckWithinFile(fd_.Get(), position_ + recordSize_);
-    std::size_t done = 0;
-    while (done < record.size()) {
-        const ssize_t n = pwrite(fd_.Get(), record.data() + done, record.size() - done,
-                                 position_ + static_cast<off_t>(done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            ThrowHostError();
-        if (n == 0)
-            throw EInOutError(InOutCode::DiskFull);
-        done += static_cast<std::size_t>(n);
-    }
+    Transfer(record, position_, InOutCode::DiskFull,
+             [this](auto* data, auto size, auto at) { return pwrite(fd_.Get(), data, size, at); });
     position_ += recordSize_;
 }
 
