@@ -1,11 +1,11 @@
 #pragma once
 
-// The catch-all around every handler of the windows: a file failure that
-// leaves a handler is shown in the error box, and the program goes on with
-// the next event.
+// The catch-all around every handler of the windows: any failure that leaves
+// a handler is shown in the error box, and the program goes on with the next
+// event.
 
-#include "model/InOutError.h"
-
+#include <QString>
+#include <exception>
 #include <utility>
 
 namespace vorlo {
@@ -14,16 +14,21 @@ namespace vorlo {
 // which the desktop shows the minimised program.
 inline constexpr char ApplicationTitle[] = "Vorlo for Windows";
 
-// Shows the message of the error's code followed by a full stop, with a stop
-// icon and one OK button, modal for the whole program; returns once closed.
-void ShowErrorBox(const EInOutError& error);
+// What the error box says about a failure, full stop included: a file
+// failure's message for its code, a lack of memory, any other standard
+// exception's own message, and for anything else a general message.
+QString FailureText(std::exception_ptr failure);
+
+// Shows text with a stop icon and one OK button, modal for the whole
+// program; returns once the player has closed it.
+void ShowErrorBox(const QString& text);
 
 template <typename Handler>
 void Guarded(Handler&& handler) {
     try {
         std::forward<Handler>(handler)();
-    } catch (const EInOutError& error) {
-        ShowErrorBox(error);
+    } catch (...) {
+        ShowErrorBox(FailureText(std::current_exception()));
     }
 }
 

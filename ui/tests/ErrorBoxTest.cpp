@@ -1,0 +1,81 @@
+// The catch-all: whatever a handler throws ends that handler only, is shown
+// in the error box, and the program takes the next event.
+
+#include "ui/ErrorBox.h"
+
+#include "UiTestSupport.h"
+#include "model/InOutError.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <new>
+#include <stdexcept>
+
+namespace vorlo {
+
+using Thrower = std::function<void()>;
+
+class ErrorBoxTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void anyFailureIsShownAndThePlayGoesOn_data() {
+        QTest::addColumn<Thrower>("thrower");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("file failure") << Thrower([] { throw EInOutError(InOutCode::FileNotFound); })
+                                      << "ファイルが見つかりません。";
+        QTest::newRow("out of memory")
+            << Thrower([] { throw std::bad_alloc(); }) << "メモリが不足しています。";
+        QTest::newRow("logic error")
+            << Thrower([] { throw std::logic_error("cell 26 is off the board"); })
+            << "cell 26 is off the board。";
+        QTest::newRow("message with its own full stop")
+            << Thrower([] { throw std::runtime_error("The clock went backwards."); })
+            << "The clock went backwards.";
+        QTest::newRow("standard exception without a message")
+            << Thrower([] { throw std::exception(); }) << "std::exception。";
+        QTest::newRow("empty message")
+            << Thrower([] { throw std::runtime_error(""); }) << "予期しないエラーが発生しました。";
+        QTest::newRow("not an exception class")
+            << Thrower([] { throw 42; }) << "予期しないエラーが発生しました。";
+    }
+
+    void anyFailureIsShownAndThePlayGoesOn() {
+        QFETCH(Thrower, thrower);
+        QFETCH(QString, text);
+        QString caption, shown;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        bool modal = false;
+        test::WhenModalOpens([&](QWidget* widget) {
+            auto* box = qobject_cast<QMessageBox*>(widget);
+            if (!box)
+                return;
+            caption = box->windowTitle();
+            shown = box->text();
+            icon = box->icon();
+            modal = box->windowModality() == Qt::ApplicationModal;
+            box->button(QMessageBox::Ok)->click();
+        });
+        bool restRan = false;
+        Guarded([&] {
+            thrower();
+            restRan = true;
+        });
+        QVERIFY(!restRan);
+        QCOMPARE(shown, text);
+        QCOMPARE(caption, "Vorlo for Windows");
+        QCOMPARE(icon, QMessageBox::Critical);
+        QVERIFY(modal);
+
+        bool nextEventRan = false;
+        QTimer::singleShot(0, [&] { Guarded([&] { nextEventRan = true; }); });
+        QTRY_VERIFY(nextEventRan);
+    }
+};
+
+} // namespace vorlo
+
+QTEST_MAIN(vorlo::ErrorBoxTest)
+#include "ErrorBoxTest.moc"
