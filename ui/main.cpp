@@ -1,6 +1,7 @@
 // Vorlo, the game: one copy per desktop session, the main window with its
 // start-up load, then the message box, then the event loop until the main
-// window closes. It reads no command line and always ends with exit code 0.
+// window closes. It reads no command line and ends with exit code 0, or 1
+// where no display can be opened.
 
 #include "ui/About.h"
 #include "ui/Screen.h"
@@ -16,7 +17,7 @@ int main(int, char* argv[]) {
 
     // Only the program name reaches Qt, so not even its own options are read.
     int qtArgc = 1;
-    QApplication app(qtArgc, argv);
+    const auto app = vorlo::OpenApplication(qtArgc, argv);
 
     vorlo::TForm1 Form1;
     Form1.FormCreate();
