@@ -4,7 +4,9 @@
 #include "ui/Pictures.h"
 #include "ui/Screen.h"
 
+#include <QAccessible>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QStyle>
 
@@ -12,13 +14,33 @@ namespace vorlo {
 
 namespace {
 
+// The program icon in device pixels, enlarged only by whole multiples. It
+// keeps the picture of a label, so that assistive technology sees an image.
+class IconImage : public QLabel {
+public:
+    explicit IconImage(QWidget* parent) : QLabel(parent) {
+        setPixmap(QPixmap::fromImage(MainIconImage()));
+        setAccessibleName(QStringLiteral("Vorlo icon"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        icon_.paint(&painter, rect());
+    }
+
+private:
+    QIcon icon_ = MainIcon();
+};
+
+// The labels take the text colour that belongs with the box's background,
+// so that they stay legible under a dark desktop theme too: black on white
+// in the standard scheme.
 QLabel* MakeLabel(QWidget* parent, const QString& text, int left, int top, const QFont& font) {
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, Qt::black);
-    label->setPalette(palette);
+    label->setForegroundRole(QPalette::Text);
     label->move(left, top);
     return label;
 }
@@ -48,8 +70,7 @@ TAbout_vorlo::TAbout_vorlo(QWidget* parent)
     setAutoFillBackground(true);
 
     OKButton = MakeOkButton(this);
-    ProgramIcon = new QLabel(this);
-    ProgramIcon->setPixmap(QPixmap::fromImage(MainIconImage()));
+    ProgramIcon = new IconImage(this);
     ProgramIcon->setGeometry(4, 4, IconSize, IconSize);
     Title = MakeLabel(this, QStringLiteral("Vorlo! for Windows 2.0"), 42, 12,
                       TimesFont(15, QFont::Bold, QFont::StyleItalic));
@@ -63,6 +84,7 @@ TAbout_vorlo::TAbout_vorlo(QWidget* parent)
 void TAbout_vorlo::ShowMessageBox(const std::string& text) {
     Comment->setText(QString::fromStdString(text));
     Comment->adjustSize();
+    setAccessibleDescription(Comment->text());
     if (!placed_) {
         // The box is made before the main window's first frame is drawn. The
         // icon theme lookup of the style's standard icon and the loading of
@@ -76,6 +98,14 @@ void TAbout_vorlo::ShowMessageBox(const std::string& text) {
     }
     OKButton->setFocus();
     exec();
+}
+
+void TAbout_vorlo::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // As a message box does: a screen reader reads the box, with its
+    // message as its description, as soon as it opens.
+    QAccessibleEvent alert(this, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
 }
 
 void TAbout_vorlo::reject() {}

@@ -1,7 +1,9 @@
 #pragma once
 
 // The game's message box: the program icon, the title, the credit line, one
-// line of message and an Ok button that alone closes it.
+// line of message and an Ok button that alone closes it. It follows the
+// desktop's theme: the background is the theme's window colour for text,
+// and the labels are in the text colour that goes with it.
 
 #include <QDialog>
 #include <string>
@@ -31,6 +33,9 @@ public slots:
     // Escape and the window manager's close both come here; neither closes
     // the box.
     void reject() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     bool placed_ = false;

@@ -1,23 +1,31 @@
 #include "ui/Pictures.h"
 
+#include "ui/Screen.h"
+
+#include <QIconEngine>
+#include <QPainter>
+#include <algorithm>
 #include <array>
 
 namespace vorlo {
 
 namespace {
 
-// A rim pixel has an orthogonal neighbour outside the disc or the picture.
-bool OnRim(int x, int y) {
-    return InDisc(x, y) &&
-           (!InDisc(x - 1, y) || !InDisc(x + 1, y) || !InDisc(x, y - 1) || !InDisc(x, y + 1));
+// A rim pixel has an orthogonal neighbour rim pixels away outside the disc
+// or the picture; the disc being convex, so is every pixel between.
+bool OnRim(int x, int y, int size, int rim) {
+    return InDisc(x, y, size) && (!InDisc(x - rim, y, size) || !InDisc(x + rim, y, size) ||
+                                  !InDisc(x, y - rim, size) || !InDisc(x, y + rim, size));
 }
 
 template <typename ColourOf>
-QImage DrawPicture(ColourOf colourOf) {
-    QImage picture(PictureSize, PictureSize, QImage::Format_RGB32);
-    for (int y = 0; y < PictureSize; ++y)
-        for (int x = 0; x < PictureSize; ++x)
-            picture.setPixel(x, y, colourOf(x, y));
+QImage DrawPicture(int size, ColourOf colourOf) {
+    QImage picture(size, size, QImage::Format_RGB32);
+    for (int y = 0; y < size; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < size; ++x)
+            line[x] = colourOf(x, y);
+    }
     return picture;
 }
 
@@ -58,17 +66,62 @@ void DrawIconEdge(QImage& icon) {
         icon.setPixel(x, y, IconBlack);
 }
 
+// Hands out MAINICON at the size asked for, never smoothed where it grows.
+class PixelArtEngine : public QIconEngine {
+public:
+    explicit PixelArtEngine(QImage art) : art_(std::move(art)) {}
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override {
+        return QPixmap::fromImage(At(size));
+    }
+
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode, QIcon::State, qreal) override {
+        return QPixmap::fromImage(At(size));
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override {
+        const QRect area = DeviceRect(*painter, rect);
+        painter->save();
+        UseDevicePixels(*painter);
+        painter->drawImage(area.topLeft(), At(area.size()));
+        painter->restore();
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+        return {{IconSize, IconSize}, {2 * IconSize, 2 * IconSize}, {4 * IconSize, 4 * IconSize}};
+    }
+
+    QIconEngine* clone() const override { return new PixelArtEngine(art_); }
+
+private:
+    QImage At(const QSize& size) const {
+        const int fits = std::min(size.width() / art_.width(), size.height() / art_.height());
+        if (fits < 1)
+            return art_.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        const QImage art = EnlargedArt(art_, fits);
+        QImage canvas(size, QImage::Format_ARGB32_Premultiplied);
+        canvas.fill(Qt::transparent);
+        QPainter(&canvas).drawImage((size.width() - art.width()) / 2,
+                                    (size.height() - art.height()) / 2, art);
+        return canvas;
+    }
+
+    QImage art_;
+};
+
 } // namespace
 
-QImage DarkPicture() {
-    return DrawPicture([](int x, int y) { return InDisc(x, y) ? PictureBlack : PictureSilver; });
+QImage DarkPicture(int size) {
+    return DrawPicture(
+        size, [size](int x, int y) { return InDisc(x, y, size) ? PictureBlack : PictureSilver; });
 }
 
-QImage LitPicture() {
-    return DrawPicture([](int x, int y) {
-        if (!InDisc(x, y))
+QImage LitPicture(int size) {
+    const int rim = std::max(1, size / PictureSize);
+    return DrawPicture(size, [size, rim](int x, int y) {
+        if (!InDisc(x, y, size))
             return PictureSilver;
-        return OnRim(x, y) ? PictureBlack : PictureYellow;
+        return OnRim(x, y, size, rim) ? PictureBlack : PictureYellow;
     });
 }
 
@@ -80,8 +133,12 @@ QImage MainIconImage() {
     return icon;
 }
 
+QImage EnlargedArt(const QImage& art, int factor) {
+    return art.scaled(art.size() * factor, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+}
+
 QIcon MainIcon() {
-    return QIcon(QPixmap::fromImage(MainIconImage()));
+    return QIcon(new PixelArtEngine(MainIconImage()));
 }
 
 } // namespace vorlo

@@ -1,5 +1,7 @@
 #include "ui/SpeedButton.h"
 
+#include "ui/Screen.h"
+
 #include <QPainter>
 #include <algorithm>
 
@@ -9,36 +11,40 @@ namespace {
 
 constexpr int ButtonSize = 34;
 
-QPixmap WithTransparentKey(const QImage& picture) {
+// The standard colour scheme of the pictures' design.
+constexpr QRgb Outline = 0xff000000;
+constexpr QRgb Face = 0xffc0c0c0;
+constexpr QRgb Highlight = 0xffffffff;
+constexpr QRgb Shadow = 0xff808080;
+
+QImage WithTransparentKey(const QImage& picture) {
     QImage image = picture.convertToFormat(QImage::Format_ARGB32);
     const QRgb key = image.pixel(0, image.height() - 1);
     for (int y = 0; y < image.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         std::replace(line, line + image.width(), key, QRgb{0});
     }
-    return QPixmap::fromImage(std::move(image));
+    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
-// The window-frame outline, then a bevel of highlight (top, left) and shadow
-// (bottom, right); pushed in, a shadow line at left and top replaces it.
-void DrawFace(QPainter& painter, const QRect& r, const QPalette& palette, bool down) {
-    painter.fillRect(r, palette.color(QPalette::Button));
-    painter.setPen(palette.color(QPalette::WindowText));
-    painter.drawRect(r.adjusted(0, 0, -1, -1));
-    const int right = r.width() - 2;
-    const int bottom = r.height() - 2;
+// In device pixels: the outline, then a bevel of highlight (top, left) and
+// shadow (bottom, right), every line `line` pixels wide; pushed in, a shadow
+// line at left and top replaces the bevel.
+void DrawFace(QPainter& painter, const QRect& r, int line, bool down) {
+    painter.fillRect(r, QColor(Outline));
+    const QRect inside = r.adjusted(line, line, -line, -line);
+    painter.fillRect(inside, QColor(Face));
+    const int left = inside.left(), top = inside.top();
+    const int width = inside.width(), height = inside.height();
     if (down) {
-        painter.setPen(palette.color(QPalette::Dark));
-        painter.drawLine(1, 1, right, 1);
-        painter.drawLine(1, 1, 1, bottom);
+        painter.fillRect(left, top, width, line, QColor(Shadow));
+        painter.fillRect(left, top, line, height, QColor(Shadow));
         return;
     }
-    painter.setPen(palette.color(QPalette::Light));
-    painter.drawLine(1, 1, right - 1, 1);
-    painter.drawLine(1, 1, 1, bottom - 1);
-    painter.setPen(palette.color(QPalette::Dark));
-    painter.drawLine(1, bottom, right, bottom);
-    painter.drawLine(right, 1, right, bottom);
+    painter.fillRect(left, top, width - line, line, QColor(Highlight));
+    painter.fillRect(left, top, line, height - line, QColor(Highlight));
+    painter.fillRect(left, inside.bottom() + 1 - line, width, line, QColor(Shadow));
+    painter.fillRect(inside.right() + 1 - line, top, line, height, QColor(Shadow));
 }
 
 } // namespace
@@ -48,11 +54,11 @@ TSpeedButton::TSpeedButton(QWidget* parent) : QAbstractButton(parent) {
     setFixedSize(ButtonSize, ButtonSize);
 }
 
-bool TSpeedButton::SetGlyph(const QImage& picture) {
-    if (!glyph_.isNull() && picture.cacheKey() == glyph_.cacheKey())
+bool TSpeedButton::SetGlyph(const ScalablePicture& picture) {
+    if (picture == glyph_)
         return false;
     glyph_ = picture;
-    shown_ = picture.isNull() ? QPixmap() : WithTransparentKey(picture);
+    shown_ = QImage();
     update();
     return true;
 }
@@ -63,12 +69,19 @@ QSize TSpeedButton::sizeHint() const {
 
 void TSpeedButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    DrawFace(painter, rect(), palette(), isDown());
-    if (shown_.isNull())
+    const QRect face = DeviceRect(painter, rect());
+    const int line = DeviceLine(painter);
+    const int size = std::min({qRound(glyph_.designSize * DeviceScale(painter)),
+                               face.width() - 4 * line, face.height() - 4 * line});
+    UseDevicePixels(painter);
+    DrawFace(painter, face, line, isDown());
+    if (glyph_.isNull())
         return;
-    const int shift = isDown() ? 1 : 0;
-    painter.drawPixmap((width() - shown_.width()) / 2 + shift,
-                       (height() - shown_.height()) / 2 + shift, shown_);
+    if (shown_.width() != size)
+        shown_ = WithTransparentKey(glyph_.draw(size));
+    const int shift = isDown() ? line : 0;
+    painter.drawImage(face.left() + (face.width() - size) / 2 + shift,
+                      face.top() + (face.height() - size) / 2 + shift, shown_);
 }
 
 } // namespace vorlo

@@ -5,10 +5,17 @@
 // Only the left mouse button presses it, the click comes on release over the
 // button, and the second click of a double click is a click of its own. It
 // never takes the keyboard focus.
+//
+// It is drawn in device pixels, in the standard colours whatever the
+// desktop's theme: a black outline around a silver face with a bevel of
+// white and grey, each line a whole number of device pixels wide and as wide
+// on every side; its picture is drawn from its pixel rule at the size the
+// display needs.
+
+#include "ui/Pictures.h"
 
 #include <QAbstractButton>
 #include <QImage>
-#include <QPixmap>
 
 namespace vorlo {
 
@@ -18,10 +25,10 @@ class TSpeedButton : public QAbstractButton {
 public:
     explicit TSpeedButton(QWidget* parent = nullptr);
 
-    // Returns false, and draws nothing, when picture is the one already shown
-    // (a shared copy of it), so that only changed buttons repaint.
-    bool SetGlyph(const QImage& picture);
-    const QImage& Glyph() const { return glyph_; }
+    // Returns false, and draws nothing, when picture is the one already
+    // shown, so that only changed buttons repaint.
+    bool SetGlyph(const ScalablePicture& picture);
+    const ScalablePicture& Glyph() const { return glyph_; }
 
     QSize sizeHint() const override;
 
@@ -29,8 +36,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QImage glyph_;
-    QPixmap shown_;
+    ScalablePicture glyph_;
+    QImage shown_; // the glyph at the size last drawn, its key colour transparent
 };
 
 } // namespace vorlo

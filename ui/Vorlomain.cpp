@@ -37,8 +37,6 @@ TForm1::TForm1(StartUpSources sources) : game_(*this, std::move(sources)) {
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     setContextMenuPolicy(Qt::NoContextMenu);
-    Image1 = DarkPicture();
-    Image2 = LitPicture();
     QWidget* client = MakeClient();
     setCentralWidget(client);
     CreateBoard(client);

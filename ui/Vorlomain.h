@@ -7,6 +7,7 @@
 
 #include "game/Game.h"
 #include "game/GameView.h"
+#include "ui/Pictures.h"
 
 #include <QMainWindow>
 #include <array>
@@ -70,8 +71,8 @@ public:
     QAction* Level501;
     QMenu* Help1;
     QAction* About1;
-    QImage Image1; // the dark picture
-    QImage Image2; // the lit picture
+    ScalablePicture Image1 = DarkDisc;
+    ScalablePicture Image2 = LitDisc;
     QAction* Index1;
     HelpWindow* Help = nullptr; // made when first asked for
 

@@ -59,8 +59,8 @@ bool GameWindow::OpenMenuByMouse(QMenu* menu) {
 QString GameWindow::Board() const {
     QString text;
     for (int n = 1; n <= CellCount; ++n) {
-        const QImage& glyph = form_->SpeedButton[n]->Glyph();
-        text += glyph.isNull() ? ' ' : glyph.cacheKey() == form_->Image2.cacheKey() ? '#' : '.';
+        const ScalablePicture& glyph = form_->SpeedButton[n]->Glyph();
+        text += glyph.isNull() ? ' ' : glyph == form_->Image2 ? '#' : '.';
     }
     return text;
 }

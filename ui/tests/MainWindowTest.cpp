@@ -96,7 +96,7 @@ private slots:
         for (int x = 0; x < 186; ++x)
             for (int y : {58, 59, 94, 95, 130, 131, 166, 167, 202, 209})
                 QVERIFY2(white(x, y), qPrintable(QString("%1,%2").arg(x).arg(y)));
-        const QRgb frame = Form().SpeedButton[1]->palette().color(QPalette::WindowText).rgb();
+        const QRgb frame = qRgb(0, 0, 0);
         for (int n = 1; n <= CellCount; ++n) {
             const QPoint corner = Form().SpeedButton[n]->pos();
             QCOMPARE(shot.pixel(corner), frame);

@@ -116,6 +116,43 @@ private slots:
         }
     }
 
+    // The sizes a display scale of 1, 1.25, 1.5, 1.75, 2 and 3 asks for.
+    void discsDrawnAtAnySizeAreRoundAndSharp_data() {
+        QTest::addColumn<int>("size");
+        for (int size : {30, 38, 45, 53, 60, 90})
+            QTest::newRow(qPrintable(QString("%1 pixels").arg(size))) << size;
+    }
+
+    void discsDrawnAtAnySizeAreRoundAndSharp() {
+        QFETCH(int, size);
+        const int rim = std::max(1, size / PictureSize);
+        const QImage dark = DarkPicture(size), lit = LitPicture(size);
+        QCOMPARE(dark.size(), QSize(size, size));
+        QCOMPARE(lit.size(), QSize(size, size));
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                const QRgb d = dark.pixel(x, y), l = lit.pixel(x, y);
+                QVERIFY(d == PictureBlack || d == PictureSilver);
+                QVERIFY(l == PictureBlack || l == PictureSilver || l == PictureYellow);
+                QCOMPARE(d == PictureSilver, l == PictureSilver);
+                for (const QImage* picture : {&dark, &lit}) {
+                    QCOMPARE(picture->pixel(size - 1 - x, y), picture->pixel(x, y));
+                    QCOMPARE(picture->pixel(x, size - 1 - y), picture->pixel(x, y));
+                    QCOMPARE(picture->pixel(y, x), picture->pixel(x, y));
+                }
+            }
+        // The disc touches the edges at the middle; the corners are silver.
+        const int middle = size / 2;
+        QCOMPARE(dark.pixel(0, middle), PictureBlack);
+        QCOMPARE(dark.pixel(0, 0), PictureSilver);
+        // The lit rim, as wide as the picture is whole times the design.
+        for (int x = 0; x < rim; ++x)
+            QCOMPARE(lit.pixel(x, middle), PictureBlack);
+        QCOMPARE(lit.pixel(rim, middle), PictureYellow);
+        QCOMPARE(lit.pixel(middle, rim - 1), PictureBlack);
+        QCOMPARE(lit.pixel(middle, rim), PictureYellow);
+    }
+
     void bothPicturesHaveSilverBottomLeftAsTheirTransparentColour() {
         QCOMPARE(DarkPicture().pixel(0, 29), PictureSilver);
         QCOMPARE(LitPicture().pixel(0, 29), PictureSilver);
@@ -152,6 +189,15 @@ private slots:
         QVERIFY(!icon.isNull());
         QCOMPARE(icon.pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32),
                  MainIconImage());
+    }
+
+    void iconEnlargedByWholeMultiplesIsPixelForPixel() {
+        const QImage icon = MainIconImage();
+        const QImage big = EnlargedArt(icon, 3);
+        QCOMPARE(big.size(), QSize(96, 96));
+        for (int y = 0; y < 96; ++y)
+            for (int x = 0; x < 96; ++x)
+                QCOMPARE(big.pixel(x, y), icon.pixel(x / 3, y / 3));
     }
 };
 

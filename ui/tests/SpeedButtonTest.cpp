@@ -9,6 +9,12 @@
 
 namespace vorlo {
 
+// The standard colour scheme, whatever the desktop's.
+constexpr QRgb Outline = qRgb(0, 0, 0);
+constexpr QRgb Face = qRgb(192, 192, 192);
+constexpr QRgb Highlight = qRgb(255, 255, 255);
+constexpr QRgb Shadow = qRgb(128, 128, 128);
+
 using MouseAct = std::function<void(QWindow*, QPoint)>;
 
 class SpeedButtonTest : public QObject {
@@ -19,7 +25,6 @@ private:
     TSpeedButton* button_ = nullptr;
 
     QPoint InWindow(QPoint local) const { return button_->mapTo(&window_, local); }
-    QRgb Role(QPalette::ColorRole role) const { return button_->palette().color(role).rgb(); }
 
 private slots:
     void initTestCase() {
@@ -75,17 +80,17 @@ private slots:
     }
 
     void drawsRaisedFaceWithPictureCentredAndKeyColourTransparent() {
-        QVERIFY(button_->SetGlyph(LitPicture()));
+        QVERIFY(button_->SetGlyph(LitDisc));
         const QImage face = button_->grab().toImage();
-        QCOMPARE(face.pixel(0, 0), Role(QPalette::WindowText));
-        QCOMPARE(face.pixel(33, 33), Role(QPalette::WindowText));
-        QCOMPARE(face.pixel(1, 1), Role(QPalette::Light));
-        QCOMPARE(face.pixel(1, 31), Role(QPalette::Light));
-        QCOMPARE(face.pixel(32, 32), Role(QPalette::Dark));
-        QCOMPARE(face.pixel(32, 1), Role(QPalette::Dark));
-        QCOMPARE(face.pixel(1, 32), Role(QPalette::Dark));
+        QCOMPARE(face.pixel(0, 0), Outline);
+        QCOMPARE(face.pixel(33, 33), Outline);
+        QCOMPARE(face.pixel(1, 1), Highlight);
+        QCOMPARE(face.pixel(1, 31), Highlight);
+        QCOMPARE(face.pixel(32, 32), Shadow);
+        QCOMPARE(face.pixel(32, 1), Shadow);
+        QCOMPARE(face.pixel(1, 32), Shadow);
         // The picture's silver corner shows the face; its disc sits 2 pixels in.
-        QCOMPARE(face.pixel(2, 2), Role(QPalette::Button));
+        QCOMPARE(face.pixel(2, 2), Face);
         QCOMPARE(face.pixel(2 + 15, 2 + 0), PictureBlack);
         QCOMPARE(face.pixel(2 + 15, 2 + 1), PictureYellow);
         QCOMPARE(face.pixel(2 + 0, 2 + 15), PictureBlack);
@@ -93,27 +98,26 @@ private slots:
     }
 
     void pushedInMovesThePictureAndShadowsTopLeft() {
-        button_->SetGlyph(LitPicture());
+        button_->SetGlyph(LitDisc);
         button_->setDown(true);
         const QImage face = button_->grab().toImage();
         button_->setDown(false);
-        QCOMPARE(face.pixel(0, 0), Role(QPalette::WindowText));
-        QCOMPARE(face.pixel(1, 1), Role(QPalette::Dark));
-        QCOMPARE(face.pixel(32, 1), Role(QPalette::Dark));
-        QCOMPARE(face.pixel(1, 32), Role(QPalette::Dark));
-        QCOMPARE(face.pixel(32, 32), Role(QPalette::Button));
+        QCOMPARE(face.pixel(0, 0), Outline);
+        QCOMPARE(face.pixel(1, 1), Shadow);
+        QCOMPARE(face.pixel(32, 1), Shadow);
+        QCOMPARE(face.pixel(1, 32), Shadow);
+        QCOMPARE(face.pixel(32, 32), Face);
         QCOMPARE(face.pixel(3 + 15, 3 + 0), PictureBlack);
         QCOMPARE(face.pixel(3 + 15, 3 + 1), PictureYellow);
         QCOMPARE(face.pixel(3 + 29, 3 + 15), PictureBlack);
     }
 
     void samePictureAgainChangesNothing() {
-        const QImage dark = DarkPicture();
-        QVERIFY(button_->SetGlyph(dark));
-        QVERIFY(!button_->SetGlyph(dark));
-        QVERIFY(button_->SetGlyph(LitPicture()));
-        QVERIFY(button_->SetGlyph(dark));
-        QCOMPARE(button_->Glyph(), dark);
+        QVERIFY(button_->SetGlyph(DarkDisc));
+        QVERIFY(!button_->SetGlyph(DarkDisc));
+        QVERIFY(button_->SetGlyph(LitDisc));
+        QVERIFY(button_->SetGlyph(DarkDisc));
+        QVERIFY(button_->Glyph() == DarkDisc);
     }
 };
 
