@@ -2,6 +2,8 @@
 
 #include "ui/Screen.h"
 
+#include <QAccessibleWidget>
+#include <QApplication>
 #include <QPainter>
 #include <algorithm>
 
@@ -47,11 +49,51 @@ void DrawFace(QPainter& painter, const QRect& r, int line, bool down) {
     painter.fillRect(inside.right() + 1 - line, top, line, height, QColor(Shadow));
 }
 
+// Qt's own button interface would offer a toggle action that checks the
+// button without pressing it.
+class AccessibleSpeedButton : public QAccessibleWidget {
+public:
+    explicit AccessibleSpeedButton(TSpeedButton* button)
+        : QAccessibleWidget(button, QAccessible::Button) {}
+
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.checkable = true;
+        state.checked = Button()->isChecked();
+        state.pressed = Button()->isDown();
+        state.focusable = true;
+        state.focused = Button()->HasKeyboardFocus();
+        return state;
+    }
+
+    QStringList actionNames() const override { return {pressAction()}; }
+
+    void doAction(const QString& action) override {
+        // Like the mouse, no press while a modal box holds the program.
+        if (action == pressAction() && !QApplication::activeModalWidget())
+            Button()->click();
+    }
+
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    TSpeedButton* Button() const { return static_cast<TSpeedButton*>(widget()); }
+};
+
+QAccessibleInterface* AccessibleSpeedButtonFor(const QString& className, QObject* object) {
+    if (className != QLatin1String(TSpeedButton::staticMetaObject.className()))
+        return nullptr;
+    return new AccessibleSpeedButton(static_cast<TSpeedButton*>(object));
+}
+
 } // namespace
 
 TSpeedButton::TSpeedButton(QWidget* parent) : QAbstractButton(parent) {
+    static const bool accessible = (QAccessible::installFactory(AccessibleSpeedButtonFor), true);
+    Q_UNUSED(accessible);
     setFocusPolicy(Qt::NoFocus);
     setFixedSize(ButtonSize, ButtonSize);
+    setCheckable(true);
 }
 
 bool TSpeedButton::SetGlyph(const ScalablePicture& picture) {

@@ -6,6 +6,11 @@
 // button, and the second click of a double click is a click of its own. It
 // never takes the keyboard focus.
 //
+// For assistive technology it is a button that is checked while its picture
+// shows the on state, checked by its owner alone (a click never changes it),
+// that has the focus while the owner's keyboard cursor stands on it, and
+// whose one action is a press, as a click.
+//
 // It is drawn in device pixels, in the standard colours whatever the
 // desktop's theme: a black outline around a silver face with a bevel of
 // white and grey, each line a whole number of device pixels wide and as wide
@@ -30,13 +35,18 @@ public:
     bool SetGlyph(const ScalablePicture& picture);
     const ScalablePicture& Glyph() const { return glyph_; }
 
+    void SetKeyboardFocus(bool focused) { keyboardFocus_ = focused; }
+    bool HasKeyboardFocus() const { return keyboardFocus_; }
+
     QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void nextCheckState() override {}
 
 private:
     ScalablePicture glyph_;
+    bool keyboardFocus_ = false;
     QImage shown_; // the glyph at the size last drawn, its key colour transparent
 };
 

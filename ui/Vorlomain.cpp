@@ -3,10 +3,12 @@
 #include "ui/About.h"
 #include "ui/ErrorBox.h"
 #include "ui/HelpWindow.h"
+#include "ui/KeyboardCursor.h"
 #include "ui/Label.h"
 #include "ui/Pictures.h"
 #include "ui/SpeedButton.h"
 
+#include <QKeyEvent>
 #include <QLayout>
 #include <QMenuBar>
 
@@ -53,8 +55,11 @@ void TForm1::CreateBoard(QWidget* client) {
         button->move(4 + 36 * CellColumn(cell), 24 + 36 * CellRow(cell));
         button->setAccessibleName(QStringLiteral("Cell %1").arg(n));
         connect(button, &TSpeedButton::clicked, this, [this, cell] { SpeedButtonClick(cell); });
+        connect(button, &TSpeedButton::pressed, this,
+                [this, cell] { Cursor->PointerPressedOn(cell); });
         SpeedButton[n] = button;
     }
+    Cursor = new KeyboardCursor(SpeedButton, [this](CellNumber n) { SpeedButtonClick(n); });
 }
 
 void TForm1::CreateLabels(QWidget* client) {
@@ -87,12 +92,23 @@ void TForm1::CreateMenus() {
     About1 = Help1->addAction(QStringLiteral("&About"), this, &TForm1::About1Click);
 }
 
+void TForm1::keyPressEvent(QKeyEvent* event) {
+    if (!Cursor->HandleKey(*event))
+        QMainWindow::keyPressEvent(event);
+}
+
+void TForm1::mousePressEvent(QMouseEvent* event) {
+    Cursor->PointerPressed();
+    QMainWindow::mousePressEvent(event);
+}
+
 void TForm1::ShowCellGlyph(CellNumber n, bool lit) {
     if (n < 1 || n > CellCount)
         return;
-    if (SpeedButton[n]->SetGlyph(lit ? Image2 : Image1))
-        SpeedButton[n]->setAccessibleDescription(lit ? QStringLiteral("lit")
-                                                     : QStringLiteral("dark"));
+    if (!SpeedButton[n]->SetGlyph(lit ? Image2 : Image1))
+        return;
+    SpeedButton[n]->setChecked(lit);
+    SpeedButton[n]->setAccessibleDescription(lit ? QStringLiteral("lit") : QStringLiteral("dark"));
 }
 
 void TForm1::SetProblemCaption(const std::string& text) {

@@ -19,6 +19,7 @@ class QMenuBar;
 namespace vorlo {
 
 class HelpWindow;
+class KeyboardCursor;
 class TAbout_vorlo;
 class TLabel;
 class TSpeedButton;
@@ -75,6 +76,13 @@ public:
     ScalablePicture Image2 = LitDisc;
     QAction* Index1;
     HelpWindow* Help = nullptr; // made when first asked for
+    KeyboardCursor* Cursor = nullptr;
+
+protected:
+    // The keyboard cursor's keys, and a mouse press on the board that hides
+    // it; every other key and press goes on as before.
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     void CreateBoard(QWidget* client);

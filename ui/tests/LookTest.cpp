@@ -5,6 +5,7 @@
 // multiples.
 
 #include "GameWindow.h"
+#include "ui/KeyboardCursor.h"
 #include "ui/Label.h"
 #include "ui/SpeedButton.h"
 
@@ -225,6 +226,26 @@ private slots:
             box.OKButton->click();
         });
         Form().About1->trigger();
+    }
+
+    // Around its cell, in the gap, on every side; the cells look as ever.
+    void keyboardCursorIsARingAroundItsCell() {
+        QVERIFY(game_->StartOn(1));
+        for (int key : {Qt::Key_Right, Qt::Key_Up, Qt::Key_Right}) // shown on 13, then to 9
+            QTest::keyClick(&Form(), static_cast<Qt::Key>(key));
+        const QImage shot = Form().grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRect cell = OnDevice(Form().SpeedButton[9], s_);
+        const QRect ring = OnDevice(Form().Cursor, s_);
+        QVERIFY(ring.contains(cell));
+        QVERIFY(cell.left() - ring.left() >= 2 && ring.right() - cell.right() >= 2);
+        QVERIFY(cell.top() - ring.top() >= 2 && ring.bottom() - cell.bottom() >= 2);
+        for (int y = ring.top(); y <= ring.bottom(); ++y)
+            for (int x = ring.left(); x <= ring.right(); ++x)
+                if (!cell.contains(x, y))
+                    QVERIFY2(shot.pixel(x, y) == KeyboardCursor::Colour,
+                             qPrintable(QString("%1,%2").arg(x - cell.left()).arg(y - cell.top())));
+        for (int n : {4, 8, 9, 10, 14})
+            CheckCell(shot, n, false);
     }
 
     void programIconGrowsByWholeMultiples() {

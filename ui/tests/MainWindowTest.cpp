@@ -6,10 +6,12 @@
 #include "ui/Label.h"
 #include "ui/SpeedButton.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 #include <functional>
@@ -133,16 +135,52 @@ private slots:
     }
 
     void buttonsAndLabelsTellAScreenReaderWhatTheyShow() {
+        const auto cellState = [this](int n) {
+            return QAccessible::queryAccessibleInterface(Form().SpeedButton[n])->state();
+        };
+        const auto checksFollowTheBoard = [&](BoardBits board) {
+            for (int n = 1; n <= CellCount; ++n) {
+                const bool lit = CellLit(board, static_cast<CellNumber>(n));
+                if (!cellState(n).checkable || cellState(n).checked != lit ||
+                    Form().SpeedButton[n]->accessibleDescription() != (lit ? "lit" : "dark"))
+                    return false;
+            }
+            return true;
+        };
         for (int n = 1; n <= CellCount; ++n) {
-            QCOMPARE(Form().SpeedButton[n]->accessibleName(), QString("Cell %1").arg(n));
-            QCOMPARE(Form().SpeedButton[n]->accessibleDescription(),
-                     CellLit(FirstPuzzle, n) ? "lit" : "dark");
+            QAccessibleInterface* cell =
+                QAccessible::queryAccessibleInterface(Form().SpeedButton[n]);
+            QCOMPARE(cell->text(QAccessible::Name), QString("Cell %1").arg(n));
+            QCOMPARE(cell->role(), QAccessible::Button);
         }
+        QVERIFY(checksFollowTheBoard(FirstPuzzle));
+        // A click changes the checks of the pressed cells only, as the board.
         game_->ClickCell(1);
-        QCOMPARE(Form().SpeedButton[1]->accessibleDescription(), "lit");
-        QCOMPARE(Form().SpeedButton[2]->accessibleDescription(), "dark");
+        QVERIFY(checksFollowTheBoard(FirstPuzzle ^ PressMask(1)));
         QCOMPARE(Form().Label1->accessibleDescription(), "Problem Number");
         QCOMPARE(Form().Label2->accessibleDescription(), "Your/Best Steps");
+    }
+
+    // Assistive technology presses a cell as a click does, and cannot check
+    // one without pressing it.
+    void aCellsOnlyAccessibleActionIsAPress() {
+        QAccessibleActionInterface* cell =
+            QAccessible::queryAccessibleInterface(Form().SpeedButton[1])->actionInterface();
+        QVERIFY(cell);
+        QCOMPARE(cell->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+        cell->doAction(QAccessibleActionInterface::toggleAction());
+        QCOMPARE(Form().Label2->text(), "Step 000/010");
+        cell->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(Form().Label2->text(), "Step 001/010");
+        QCOMPARE(game_->Board(), test::BoardText(FirstPuzzle ^ PressMask(1)));
+        QString stepsWhileBoxOpen;
+        test::WhenModalOpens([&](QWidget* box) {
+            cell->doAction(QAccessibleActionInterface::pressAction());
+            stepsWhileBoxOpen = Form().Label2->text();
+            qobject_cast<TAbout_vorlo*>(box)->OKButton->click();
+        });
+        Form().About1->trigger();
+        QCOMPARE(stepsWhileBoxOpen, "Step 001/010");
     }
 
     void labelsHaveTheirBoxesFontAndHints() {

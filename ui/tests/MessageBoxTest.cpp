@@ -4,6 +4,7 @@
 #include "UiTestSupport.h"
 #include "ui/About.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -53,6 +54,22 @@ private slots:
         QCOMPARE(box_->OKButton->text(), "Ok");
         QVERIFY(!box_->OKButton->icon().isNull());
         QVERIFY(box_->OKButton->isDefault());
+    }
+
+    // The box reads as its caption with the message as its description; the
+    // icon is an image with a name.
+    void tellsAScreenReaderItsMessage() {
+        QString description;
+        test::WhenModalOpens([&](QWidget*) {
+            description =
+                QAccessible::queryAccessibleInterface(box_.get())->text(QAccessible::Description);
+            box_->OKButton->click();
+        });
+        box_->ShowMessageBox("It's a new Record !");
+        QCOMPARE(description, "It's a new Record !");
+        QAccessibleInterface* icon = QAccessible::queryAccessibleInterface(box_->ProgramIcon);
+        QCOMPARE(icon->role(), QAccessible::Graphic);
+        QCOMPARE(icon->text(QAccessible::Name), "Vorlo icon");
     }
 
     void closesOnlyThroughOk_data() {

@@ -1,0 +1,190 @@
+// Playing from the keyboard alone, through real key events on the main
+// window: the cursor's start, its moves and border, Space and Enter as a
+// click, a win, the mouse hiding it, and the keys that stay the menus' and
+// the message box's own.
+
+#include "GameWindow.h"
+#include "ui/KeyboardCursor.h"
+#include "ui/Label.h"
+#include "ui/SpeedButton.h"
+
+#include <QAccessible>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+
+namespace vorlo {
+
+using test::BoardText;
+using test::FirstPuzzle;
+using test::SecondPuzzle;
+using Keys = QList<int>;
+
+class KeyboardPlayTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<test::GameWindow> game_;
+
+    TForm1& Form() const { return game_->Form(); }
+    const KeyboardCursor& Cursor() const { return *Form().Cursor; }
+
+    void Type(const Keys& keys) {
+        for (int key : keys)
+            QTest::keyClick(Form().windowHandle(), static_cast<Qt::Key>(key));
+    }
+
+private slots:
+    void init() {
+        game_ = std::make_unique<test::GameWindow>();
+        QVERIFY(game_->StartOn(1));
+        Form().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&Form()));
+    }
+    void cleanup() { game_.reset(); }
+
+    void theFirstKeyOnlyShowsTheCursorOnTheCentre_data() {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Right") << int(Qt::Key_Right);
+        QTest::newRow("Up") << int(Qt::Key_Up);
+        QTest::newRow("Space") << int(Qt::Key_Space);
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+    }
+
+    void theFirstKeyOnlyShowsTheCursorOnTheCentre() {
+        QFETCH(int, key);
+        QVERIFY(!Cursor().Shown());
+        Type({key});
+        QVERIFY(Cursor().Shown());
+        QCOMPARE(Cursor().Cell(), 13);
+        QCOMPARE(game_->Board(), BoardText(FirstPuzzle));
+        QCOMPARE(Form().Label2->text(), "Step 000/010");
+    }
+
+    void arrowsMoveTheCursorAndStopAtTheBorder_data() {
+        QTest::addColumn<Keys>("keys");
+        QTest::addColumn<int>("cell");
+        const int l = Qt::Key_Left, r = Qt::Key_Right, u = Qt::Key_Up, d = Qt::Key_Down;
+        QTest::newRow("one right") << Keys{r, r} << 14;
+        QTest::newRow("one down") << Keys{r, d} << 18;
+        QTest::newRow("round trip") << Keys{r, l, u, r, d} << 13;
+        QTest::newRow("left border") << Keys{r, l, l, l, l, l} << 11;
+        QTest::newRow("right border") << Keys{r, r, r, r} << 15;
+        QTest::newRow("top border") << Keys{r, u, u, u, u} << 3;
+        QTest::newRow("bottom border") << Keys{r, d, d, d} << 23;
+        QTest::newRow("top-left corner") << Keys{r, u, u, u, l, l, l} << 1;
+        QTest::newRow("bottom-right corner") << Keys{r, d, d, r, r, d, r} << 25;
+        QTest::newRow("no wrap from row end") << Keys{r, r, r, r, u, u, r} << 5;
+    }
+
+    void arrowsMoveTheCursorAndStopAtTheBorder() {
+        QFETCH(Keys, keys);
+        QFETCH(int, cell);
+        Type(keys);
+        QCOMPARE(Cursor().Cell(), cell);
+        QCOMPARE(Form().Label2->text(), "Step 000/010");
+    }
+
+    void spaceOrEnterPressesTheCellAsAClickDoes_data() {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Space") << int(Qt::Key_Space);
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter);
+    }
+
+    void spaceOrEnterPressesTheCellAsAClickDoes() {
+        QFETCH(int, key);
+        Type({Qt::Key_Up, Qt::Key_Left, Qt::Key_Left, key});
+        QCOMPARE(game_->Board(), BoardText(FirstPuzzle ^ PressMask(11)));
+        QCOMPARE(Form().Label2->text(), "Step 001/010");
+        Type({key});
+        QCOMPARE(game_->Board(), BoardText(FirstPuzzle));
+        QCOMPARE(Form().Label2->text(), "Step 002/010");
+        // Held down, the key presses once.
+        QKeyEvent repeat(QEvent::KeyPress, key, Qt::NoModifier, QString(), true);
+        QCoreApplication::sendEvent(Form().windowHandle(), &repeat);
+        QCOMPARE(Form().Label2->text(), "Step 002/010");
+        QVERIFY(Cursor().Shown());
+    }
+
+    void aPuzzleIsWonWithTheKeyboardAlone() {
+        QString shown;
+        test::WhenModalOpens([&](QWidget* box) {
+            if (box != &game_->Box())
+                return;
+            shown = game_->Box().Comment->text();
+            QTest::keyClick(box->windowHandle(), Qt::Key_Escape);
+            QTest::keyClick(box->windowHandle(), Qt::Key_Return);
+        });
+        Type({Qt::Key_Right, Qt::Key_Up, Qt::Key_Left, Qt::Key_Return});
+        QCOMPARE(shown, "It's a new Record !");
+        QVERIFY(!game_->Box().isVisible());
+        QCOMPARE(Form().Label1->text(), "No.0002");
+        QCOMPARE(game_->Board(), BoardText(SecondPuzzle));
+        QCOMPARE(Form().Label2->text(), "Step 000/010");
+        QCOMPARE(game_->files.Read("vorlo.usr").left(3), QByteArray("\x02\x00\x01", 3));
+        QVERIFY(Cursor().Shown());
+        QCOMPARE(Cursor().Cell(), 7);
+    }
+
+    void aMousePressHidesTheCursorAndACellBringsItThere() {
+        Type({Qt::Key_Right});
+        game_->ClickCell(5);
+        QVERIFY(!Cursor().Shown());
+        QCOMPARE(Form().Label2->text(), "Step 001/010");
+        Type({Qt::Key_Down});
+        QVERIFY(Cursor().Shown());
+        QCOMPARE(Cursor().Cell(), 5);
+        game_->ClickAt(game_->InWindow(Form().Label2, QPoint(10, 10)));
+        QVERIFY(!Cursor().Shown());
+        Type({Qt::Key_Down});
+        game_->ClickAt(game_->CellCentre(1), Qt::RightButton);
+        QVERIFY(!Cursor().Shown());
+        QCOMPARE(Form().Label2->text(), "Step 001/010");
+    }
+
+    void menuMnemonicsKeepTheirKeys() {
+        Type({Qt::Key_Right});
+        QTest::keyClick(Form().windowHandle(), Qt::Key_F, Qt::AltModifier);
+        QVERIFY(QTest::qWaitFor([this] { return Form().File1->isVisible(); }));
+        QTest::keyClick(Form().File1, Qt::Key_Down);
+        QTest::keyClick(Form().File1, Qt::Key_Escape);
+        QCOMPARE(Cursor().Cell(), 13);
+        Form().File1->hide();
+    }
+
+    void otherKeysAndModifiedArrowsDoNothing() {
+        Type({Qt::Key_Right});
+        QTest::keyClick(Form().windowHandle(), Qt::Key_Right, Qt::ShiftModifier);
+        QTest::keyClick(Form().windowHandle(), Qt::Key_Space, Qt::ControlModifier);
+        Type({Qt::Key_Tab, Qt::Key_A, Qt::Key_F1});
+        QCOMPARE(Cursor().Cell(), 13);
+        QCOMPARE(Form().Label2->text(), "Step 000/010");
+        QVERIFY(!Form().Help);
+    }
+
+    void assistiveTechnologyIsToldWhichCellTheCursorIsOn() {
+        const auto focused = [this](int n) {
+            return QAccessible::queryAccessibleInterface(Form().SpeedButton[n])->state().focused;
+        };
+        const auto focusedCells = [&] {
+            QList<int> cells;
+            for (int n = 1; n <= CellCount; ++n)
+                if (focused(n))
+                    cells << n;
+            return cells;
+        };
+        QCOMPARE(focusedCells(), QList<int>());
+        Type({Qt::Key_Right});
+        QCOMPARE(focusedCells(), QList<int>({13}));
+        Type({Qt::Key_Right});
+        QCOMPARE(focusedCells(), QList<int>({14}));
+        game_->ClickCell(1);
+        QCOMPARE(focusedCells(), QList<int>());
+    }
+};
+
+} // namespace vorlo
+
+QTEST_MAIN(vorlo::KeyboardPlayTest)
+#include "KeyboardPlayTest.moc"
