@@ -4,7 +4,8 @@
 # screenshots by the discs' colours, a click on a cell solves puzzle 1, the
 # box is closed with its Ok button, puzzle 2 follows and the record is in the
 # progress file. A second copy exits 0 at once, and a later start resumes on
-# puzzle 2.
+# puzzle 2. Started again at display scale 2, every cell has its whole
+# outline two device pixels wide, and puzzle 2 is won with the keyboard alone.
 #
 # Usage: game_e2e_test.sh VORLO_BINARY HELP_FILE
 set -euo pipefail
@@ -70,4 +71,47 @@ start_game
 poll main_window || fail "the main window did not appear again"
 poll board_is "$puzzle2" || fail "puzzle 2 not resumed: $(read_board)"
 
-echo "PASS: played puzzle 1, record kept, second copy exited in $second_ms ms"
+# --- At display scale 2: sharp outlines, and a win by keyboard.
+end_game
+poll main_window_gone || fail "the second start did not end"
+scale=2
+start_game
+poll main_window || fail "the main window did not appear at scale 2"
+poll board_is "$puzzle2" || fail "puzzle 2 not shown at scale 2: $(read_board)"
+top=$(client_y 24)
+for n in $(seq 0 24); do
+    x=$(client_x $((4 + 36 * (n % 5))))
+    y=$((top + 72 * (n / 5)))
+    # Outline, bevel and face from each edge inwards, then the white gap beyond.
+    want="000000 000000 FFFFFF FFFFFF 000000 000000 FFFFFF FFFFFF 000000 000000 808080 808080 FFFFFF 000000 000000 808080 808080 FFFFFF C0C0C0 "
+    got=$(colours_at "$((x + 30)),$y" "$((x + 30)),$((y + 1))" "$((x + 30)),$((y + 2))" "$((x + 30)),$((y + 3))" \
+        "$x,$((y + 30))" "$((x + 1)),$((y + 30))" "$((x + 2)),$((y + 30))" "$((x + 3)),$((y + 30))" \
+        "$((x + 67)),$((y + 30))" "$((x + 66)),$((y + 30))" "$((x + 65)),$((y + 30))" "$((x + 64)),$((y + 30))" \
+        "$((x + 68)),$((y + 30))" \
+        "$((x + 30)),$((y + 67))" "$((x + 30)),$((y + 66))" "$((x + 30)),$((y + 65))" "$((x + 30)),$((y + 64))" \
+        "$((x + 30)),$((y + 68))" "$((x + 5)),$((y + 5))")
+    [ "$got" = "$want" ] || fail "cell $((n + 1)) at scale 2 is not sharp: $got"
+done
+# The first key shows the cursor on the centre cell, a blue ring in the gap;
+# up to cell 8, pressed twice, down again and pressed: three presses, a new
+# record. Each key waits for the game to show what it did.
+cursor_left_of_13() {
+    shoot
+    [ "$(colours_at "$(client_x 75),$(client_y 113)")" = "0066FF " ]
+}
+type_keys Right
+poll cursor_left_of_13 || fail "no keyboard cursor on cell 13 after the first key"
+type_keys Up Return
+poll board_is "..#...#.#..#.#...#......." || fail "Enter did not press cell 8: $(read_board)"
+type_keys Return
+poll board_is "$puzzle2" || fail "Enter did not press cell 8 again: $(read_board)"
+type_keys Down Return
+poll box_open || fail "no message box after the solving key"
+xdotool windowfocus --sync "$box"
+xdotool key Return
+poll box_closed || fail "the message box did not close on Enter"
+poll board_is "$puzzle2" || fail "puzzle 3 not shown after the keyboard win: $(read_board)"
+[ "$(od -An -tx1 -j0 -N2 "$app/vorlo.usr" | tr -d ' ')$(od -An -tx1 -j3 -N1 "$app/vorlo.usr" | tr -d ' ')" = "030003" ] ||
+    fail "progress file does not hold puzzle 3 and the record 3 for puzzle 2"
+
+echo "PASS: played puzzle 1, record kept, second copy exited in $second_ms ms; won puzzle 2 by keyboard at scale 2"

@@ -5,7 +5,9 @@
 #
 # The sourcing script sets `game_binary` (the program to start) before it
 # calls start_game; the game is started from another directory, so that it
-# has to find its data beside itself.
+# has to find its data beside itself. `scale` is the display scale the game
+# is started with (QT_SCALE_FACTOR), a whole number: screenshots and clicks
+# are in device pixels.
 
 for tool in Xvfb xdotool xwininfo import convert; do
     if ! command -v "$tool" >/dev/null; then
@@ -15,6 +17,7 @@ for tool in Xvfb xdotool xwininfo import convert; do
 done
 
 work=$(mktemp -d)
+scale=1
 xvfb_pid=
 game_pid=
 # Ends the copy of the game this script started, if it still runs.
@@ -66,7 +69,7 @@ start_display() {
 }
 
 start_game() {
-    (cd "$work/elsewhere" && exec "$game_binary") &
+    (cd "$work/elsewhere" && QT_SCALE_FACTOR=$scale exec "$game_binary") &
     game_pid=$!
 }
 
@@ -79,27 +82,49 @@ main_window() {
     [ -n "$window" ]
 }
 
+# The device pixel at logical point x, y of the client area below the menu.
+client_x() { echo $((scale * $1)); }
+client_y() {
+    local height
+    height=$(xwininfo -id "$window" | awk '/Height:/ { print $2 }')
+    echo $((height - scale * 210 + scale * $1))
+}
+
+shoot() { import -window "$window" "$work/shot.png"; }
+
+# Colours at device points of the last shot: "x,y x,y ..." gives "RRGGBB ...".
+colours_at() {
+    local format="" point
+    for point in "$@"; do format+="%[hex:p{$point}] "; done
+    convert "$work/shot.png" -format "$format" info:
+}
+
 # One character per cell, '#' for a yellow disc and '.' for a black one.
 read_board() {
-    local height menu format="" n
-    height=$(xwininfo -id "$window" | awk '/Height:/ { print $2 }')
-    menu=$((height - 210))
+    local top points=() n
+    top=$(client_y 0)
     for n in $(seq 0 24); do
-        format+="%[hex:p{$((21 + 36 * (n % 5))),$((menu + 41 + 36 * (n / 5)))}] "
+        points+=("$(client_x $((21 + 36 * (n % 5)))),$((top + scale * (41 + 36 * (n / 5)))))")
     done
-    import -window "$window" "$work/shot.png"
-    convert "$work/shot.png" -format "$format" info: |
-        sed -e 's/FFFF00 /#/g' -e 's/000000 /./g'
+    shoot
+    colours_at "${points[@]}" | sed -e 's/FFFF00 /#/g' -e 's/000000 /./g'
 }
 
 board_is() { [ "$(read_board)" = "$1" ]; }
 
 click_cell() { # n
-    local height menu
-    height=$(xwininfo -id "$window" | awk '/Height:/ { print $2 }')
-    menu=$((height - 210))
-    xdotool mousemove --window "$window" $((21 + 36 * (($1 - 1) % 5))) \
-        $((menu + 41 + 36 * (($1 - 1) / 5))) click 1
+    xdotool mousemove --window "$window" "$(client_x $((21 + 36 * (($1 - 1) % 5))))" \
+        "$(client_y $((41 + 36 * (($1 - 1) / 5))))" click 1
+}
+
+# Keys to the game's focused window, one after another.
+type_keys() {
+    xdotool windowfocus --sync "$window"
+    local key
+    for key in "$@"; do
+        xdotool key "$key"
+        sleep 0.05
+    done
 }
 
 box_open() {
