@@ -2,8 +2,9 @@
 
 // The main window: the board of 25 speed buttons, the problem-number and
 // steps labels and the menus File, Random and Help. It holds no game state:
-// every player action enters one handler, which calls one play operation
-// inside the catch-all, and the play logic draws through the GameView.
+// every player action, by mouse or by keyboard, enters one handler, which
+// calls one play operation inside the catch-all, and the play logic draws
+// through the GameView.
 
 #include "game/Game.h"
 #include "game/GameView.h"
