@@ -47,11 +47,6 @@ std::int16_t SavedNumber(const FileImage& progress) {
     return static_cast<std::int16_t>(high.value_or(0) << 8 | low.value_or(0));
 }
 
-std::uint8_t NumberByte(std::int16_t k, long index) {
-    const auto raw = static_cast<std::uint16_t>(k);
-    return static_cast<std::uint8_t>(index == 0 ? raw & 0xFF : raw >> 8);
-}
-
 bool KnownCode(int code) {
     using namespace InOutCode;
     const int codes[] = {FileNotFound,  PathNotFound, TooManyOpenFiles, AccessDenied, InvalidDrive,
@@ -251,8 +246,9 @@ void PlayOracle::CheckError(std::optional<int> error, bool mayFail) {
 }
 
 // Neither file changes length; the library is never written; progress bytes
-// 0 and 1 only take the number being loaded, and a best-steps byte only the
-// winning count of the numbered puzzle on the board, below the byte it replaces.
+// 0 and 1 only take the number being loaded, both at once, and a best-steps
+// byte only the winning count of the numbered puzzle on the board, below the
+// byte it replaces.
 void PlayOracle::CheckFiles(const DataImage& before, const PlayState& was, Command command,
                             bool won) {
     Check(files_.library == before.library, "the library changed");
@@ -265,19 +261,23 @@ void PlayOracle::CheckFiles(const DataImage& before, const PlayState& was, Comma
     if (now == old)
         return;
     const auto target = command == Command::Press && !won ? std::nullopt : LoadTarget(command, was);
+    // The number is written whole, so the one on disk is the old one or the
+    // one being loaded, and a file too short for both bytes keeps its bytes.
+    const std::size_t numberBytes = std::min<std::size_t>(2, now.size());
+    if (!std::equal(now.begin(), now.begin() + numberBytes, old.begin()) &&
+        !(target && numberBytes == 2 && SavedNumber(files_.progress) == *target))
+        Fail("the number on disk went from " + std::to_string(SavedNumber(before.progress)) +
+             " to " + std::to_string(SavedNumber(files_.progress)) +
+             ", which is no number the game loaded");
     const auto steps = static_cast<std::uint8_t>(std::min<long>(presses_, StepLimit));
-    for (std::size_t i = 0; i < now.size(); ++i) {
+    for (std::size_t i = numberBytes; i < now.size(); ++i) {
         if (now[i] == old[i])
             continue;
-        const bool allowed = i < 2 ? target && now[i] == NumberByte(*target, static_cast<long>(i))
-                                   : won && !was.RandomMode &&
-                                         static_cast<long>(i) == was.CurrentNumber + 1L &&
-                                         i < ProgressFileSize && now[i] < old[i] && now[i] == steps;
-        if (!allowed)
+        if (!won || was.RandomMode || static_cast<long>(i) != was.CurrentNumber + 1L ||
+            i >= ProgressFileSize || now[i] >= old[i] || now[i] != steps)
             Fail("progress byte " + std::to_string(i) + " went from " + std::to_string(old[i]) +
                  " to " + std::to_string(now[i]) +
-                 (i < 2 ? " with no load of that number"
-                        : ", which is no new record of the puzzle on the board"));
+                 ", which is no new record of the puzzle on the board");
     }
 }
 
@@ -373,6 +373,7 @@ void PlayOracle::CheckLoaded(std::int16_t k) {
           "the board is not the library's puzzle of that number");
     Check(ByteAt(files_.progress, k + 1L) == now.BestSteps && now.BestText == Padded(now.BestSteps),
           "the best steps are not those stored for the puzzle loaded");
+    Check(SavedNumber(files_.progress) == k, "the number on disk is not the puzzle loaded");
 }
 
 void PlayOracle::CheckBoard() {
