@@ -77,24 +77,38 @@ int LevelOf(Command command) {
     }
 }
 
+bool InRange(std::int16_t k) {
+    return k >= 1 && k <= PuzzleCount;
+}
+
 // The numbered puzzle that command loads from the state was; for a press,
-// the one that follows a win.
+// the one that follows a win. From a number outside 1 ... 2000 Next and
+// Previous go to the nearest puzzle, and a win to the first.
 std::optional<std::int16_t> LoadTarget(Command command, const PlayState& was) {
     const std::int16_t k = was.CurrentNumber;
+    const auto nearest = [k] { return k < 1 ? std::int16_t{1} : std::int16_t{PuzzleCount}; };
     switch (command) {
     case Command::Press:
         if (was.RandomMode)
             return std::nullopt;
-        return k >= PuzzleCount ? std::int16_t{1} : static_cast<std::int16_t>(k + 1);
+        return InRange(k) && k < PuzzleCount ? static_cast<std::int16_t>(k + 1) : std::int16_t{1};
     case Command::FileRestart:
         return was.RandomMode ? std::optional<std::int16_t>(k) : std::nullopt;
     case Command::FileNext:
-        return static_cast<std::int16_t>(k + 1);
+        return InRange(k) ? static_cast<std::int16_t>(k + 1) : nearest();
     case Command::FilePrevious:
-        return static_cast<std::int16_t>(k - 1);
+        return InRange(k) ? static_cast<std::int16_t>(k - 1) : nearest();
     default:
         return std::nullopt;
     }
+}
+
+// Files that hold every record the game can ask for.
+bool Whole(const DataImage& files) {
+    return files.library.kind == FileKind::Regular &&
+           files.library.bytes.size() >= PuzzleLibrarySize &&
+           files.progress.kind == FileKind::Regular &&
+           files.progress.bytes.size() >= ProgressFileSize;
 }
 
 } // namespace
@@ -190,8 +204,13 @@ std::string PlayOracle::Run(Command command, CellNumber cell) {
     }
     const DataImage& before = touched ? before_ : files_;
     ++counts_.commands;
-    CheckError(error, LoadTarget(command, was).has_value());
+    const auto target = LoadTarget(command, was);
+    CheckError(error, target.has_value());
     const bool won = command == Command::Press && IsSolved(was.BoardBits ^ pressed_);
+    // Whatever the number was, a load of a puzzle in range finds its records
+    // in whole files; a command that failed there would fail again.
+    if (error && target && InRange(*target) && (command != Command::Press || won) && Whole(before))
+        Fail("the load of puzzle " + std::to_string(*target) + " failed on whole data files");
     CheckFiles(before, was, command, won);
     CheckCommand(command, was, before, error.has_value());
     CheckBoard();
