@@ -41,11 +41,17 @@ Game::Game(GameView& view, StartUpSources sources) : view_(view), sources_(std::
     stepsText_.reserve(sizeof LongestStepsText);
 }
 
+const std::string& Game::DataDir() const {
+    if (dataDir_.empty())
+        throw EInOutError(InOutCode::ProgramFileUnknown);
+    return dataDir_;
+}
+
 void Game::FormCreate() {
     random_.Seed(sources_.seed());
     state_.RandomMode = false;
     dataDir_ = sources_.dataDir();
-    ReadCurrentNumber(dataDir_, state_.CurrentNumber);
+    ReadCurrentNumber(DataDir(), state_.CurrentNumber);
     LoadNumberedPuzzle(state_.CurrentNumber);
 }
 
@@ -78,8 +84,8 @@ void Game::RestartPuzzle() {
 }
 
 void Game::LoadNumberedPuzzle(std::int16_t number) {
-    const BoardBits board = ReadPuzzle(dataDir_, number);
-    const std::uint8_t best = SaveNumberAndReadBest(dataDir_, number);
+    const BoardBits board = ReadPuzzle(DataDir(), number);
+    const std::uint8_t best = SaveNumberAndReadBest(DataDir(), number);
     state_.RandomMode = false;
     state_.CurrentNumber = number;
     state_.BoardBits = board;
@@ -109,7 +115,7 @@ void Game::AfterPress() {
     if (AnyCellLit())
         return;
     if (!state_.RandomMode && state_.Steps < state_.BestSteps) {
-        WriteBestSteps(dataDir_, state_.CurrentNumber, state_.Steps);
+        WriteBestSteps(DataDir(), state_.CurrentNumber, state_.Steps);
         // The next load brings its own best; should it fail, this puzzle stays
         // and the record just stored is the one to beat.
         state_.BestSteps = state_.Steps;
