@@ -2,8 +2,8 @@
 
 #include "model/InOutError.h"
 
-#include <climits>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <sys/auxv.h>
@@ -48,12 +48,10 @@ std::optional<std::string> ExecutedProgram(const char* executedPath,
     return ResolvedPath(startDirectory + '/' + executedPath);
 }
 
+// Empty where the system cannot tell, for instance once it has been removed.
 std::string CurrentDirectory() {
-    std::string dir(PATH_MAX, '\0');
-    if (getcwd(dir.data(), dir.size()) == nullptr)
-        return {};
-    dir.resize(dir.find('\0'));
-    return dir;
+    std::error_code error;
+    return std::filesystem::current_path(error).string();
 }
 
 // Taken before main runs: a relative executed path is relative to the
