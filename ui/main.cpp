@@ -9,11 +9,14 @@
 #include "ui/Vorlomain.h"
 
 #include <QApplication>
+#include <cstdio>
 
 int main(int, char* argv[]) {
     const vorlo::SingleInstanceLock lock(vorlo::SessionLockPlace());
     if (lock.State() == vorlo::InstanceLock::HeldElsewhere)
         return 0;
+    if (lock.State() == vorlo::InstanceLock::Unavailable)
+        std::fprintf(stderr, "%s\n", lock.Problem().c_str());
 
     // Only the program name reaches Qt, so not even its own options are read.
     int qtArgc = 1;
