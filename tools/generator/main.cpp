@@ -7,6 +7,7 @@
 #include "tools/generator/RandomSource.h"
 #include "tools/generator/Report.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <system_error>
@@ -15,7 +16,8 @@ int main() {
     try {
         vorlo::FileReport report(stdout, "standard output");
         report.Write(vorlo::Banner);
-        const vorlo::PuzzleSet set = vorlo::GeneratePuzzleSet(vorlo::SeedFromClock(), report);
+        const vorlo::PuzzleSet set = vorlo::GeneratePuzzleSet(
+            vorlo::SeedFromTimePoint(std::chrono::system_clock::now()), report);
         // A report that did not reach the console is a failed run too, and
         // must leave the old pair alone.
         report.Finish();
