@@ -1,24 +1,38 @@
 #include "tools/generator/Report.h"
 
 #include <cerrno>
-#include <system_error>
-#include <utility>
+#include <unistd.h>
 
 namespace vorlo {
 
-FileReport::FileReport(std::FILE* stream, std::string name)
-    : stream_(stream), name_(std::move(name)) {}
+namespace {
 
-void FileReport::Write(std::string_view text) {
-    if (std::fwrite(text.data(), 1, text.size(), stream_) != text.size() && error_ == 0)
-        error_ = errno != 0 ? errno : EIO;
+// Room for a whole report, marks and all, so that it takes one write.
+char WholeReport[64 * 1024];
+
+} // namespace
+
+ConsoleReport::ConsoleReport(std::FILE* stream, int error)
+    : stream_(stream), terminal_(::isatty(::fileno(stream)) != 0), error_(error) {
+    if (!terminal_)
+        std::setvbuf(stream_, WholeReport, _IOFBF, sizeof WholeReport);
 }
 
-void FileReport::Finish() {
-    if (std::fflush(stream_) != 0 && error_ == 0)
+void ConsoleReport::Write(std::string_view text) {
+    if (error_ == 0)
+        Check(std::fwrite(text.data(), 1, text.size(), stream_) == text.size() &&
+              (!terminal_ || std::fflush(stream_) == 0));
+}
+
+int ConsoleReport::Finish() {
+    if (error_ == 0)
+        Check(std::fflush(stream_) == 0);
+    return error_;
+}
+
+void ConsoleReport::Check(bool written) {
+    if (!written)
         error_ = errno != 0 ? errno : EIO;
-    if (error_ != 0)
-        throw std::system_error(error_, std::generic_category(), "cannot write " + name_);
 }
 
 std::string PuzzleLine(int k, BoardBits board) {

@@ -28,23 +28,26 @@ public:
     std::string Text;
 };
 
-// Writes the report to a stdio stream with the stream's own buffering. A
-// failed write is remembered rather than thrown, so the run goes on to its
-// end; Finish reports the first failure.
-class FileReport : public Report {
+// The report on a stdio stream. On a terminal every piece shows as soon as it
+// is written; into a pipe or a file the whole report is buffered. A failed
+// write never stops the run: the report keeps its first failure, writes
+// nothing more, and Finish tells it.
+class ConsoleReport : public Report {
 public:
-    FileReport(std::FILE* stream, std::string name);
+    // error: a failure known before the first write (a closed stream), or 0.
+    explicit ConsoleReport(std::FILE* stream, int error = 0);
 
     void Write(std::string_view text) override;
 
-    // Flushes the stream; throws std::system_error "cannot write <name>" if
-    // this or any earlier write failed.
-    void Finish();
+    // Flushes what is buffered; returns the errno of the first failure, 0 if none.
+    int Finish();
 
 private:
+    void Check(bool written);
+
     std::FILE* stream_;
-    std::string name_;
-    int error_ = 0;
+    bool terminal_;
+    int error_;
 };
 
 // The line of puzzle k: k right-aligned in 5 characters, its board in 12,

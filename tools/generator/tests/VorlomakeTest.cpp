@@ -1,6 +1,7 @@
 // Runs the real vorlomake program: its report and files, and its failures,
 // each made real (faults that hold for root too).
 
+#include "RunVorlomake.h"
 #include "ScratchDir.h"
 #include "tools/generator/PuzzleSetWriter.h"
 #include "tools/generator/RandomSource.h"
@@ -8,67 +9,27 @@
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
-#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace vorlo {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::Outcome;
+using testing::Output;
 using testing::ReadBytes;
+using testing::RunOptions;
+using testing::RunVorlomake;
 using testing::ScratchDir;
+using testing::ToFile;
 using testing::WriteBytes;
 using Bytes = std::vector<unsigned char>;
+using Clock = std::chrono::system_clock;
 
-struct Outcome {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-void RedirectTo(const std::string& path, int fd) {
-    const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (file < 0 || ::dup2(file, fd) < 0)
-        ::_exit(126);
-    ::close(file);
-}
-
-// Runs vorlomake in dir, standard output going to stdoutPath (its own file
-// when empty); prepare runs in the child just before the program starts.
-Outcome RunVorlomake(const fs::path& dir, std::string stdoutPath = "",
-                     const std::function<void()>& prepare = {}) {
-    ScratchDir logs;
-    const bool captured = stdoutPath.empty();
-    if (captured)
-        stdoutPath = logs / "stdout";
-    const std::string errPath = logs / "stderr";
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (::chdir(dir.c_str()) != 0)
-            ::_exit(126);
-        RedirectTo(stdoutPath, STDOUT_FILENO);
-        RedirectTo(errPath, STDERR_FILENO);
-        if (prepare)
-            prepare();
-        ::execl(VORLOMAKE_PATH, "vorlomake", static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    Outcome outcome;
-    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    if (captured) {
-        const Bytes out = ReadBytes(stdoutPath);
-        outcome.out.assign(out.begin(), out.end());
-    }
-    const Bytes err = ReadBytes(errPath);
-    outcome.err.assign(err.begin(), err.end());
-    return outcome;
-}
+const std::set<std::string> PairNames{PuzzleLibraryName, ProgressFileName};
 
 Bytes Pattern(std::size_t size, unsigned char seed) {
     Bytes bytes(size);
@@ -77,17 +38,44 @@ Bytes Pattern(std::size_t size, unsigned char seed) {
     return bytes;
 }
 
-// Every name in dir with the bytes of a file or the names inside a directory.
-std::map<std::string, Bytes> Snapshot(const fs::path& dir) {
-    std::map<std::string, Bytes> snapshot;
+const Bytes OldLibrary = Pattern(PuzzleLibrarySize, 3);
+const Bytes OldProgress = Pattern(ProgressFileSize, 4);
+
+void OldPair(const fs::path& dir) {
+    WriteBytes(dir / PuzzleLibraryName, OldLibrary);
+    WriteBytes(dir / ProgressFileName, OldProgress);
+}
+
+template <std::size_t N>
+Bytes AsBytes(const std::array<std::uint8_t, N>& bytes) {
+    return Bytes(bytes.begin(), bytes.end());
+}
+
+// Every run writes the same fresh progress file: it depends on the walk
+// lengths alone.
+Bytes FreshProgress() {
+    PuzzleSet set;
+    for (int k = 1; k <= PuzzleCount; ++k)
+        set.WalkLength[k] = WalkLengthOf(k);
+    return AsBytes(ProgressBytes(set));
+}
+
+// Every name in dir with what it holds: the bytes of a file, the target of a
+// symbolic link, the names inside a directory.
+std::map<std::string, std::string> Snapshot(const fs::path& dir) {
+    std::map<std::string, std::string> snapshot;
     for (const std::string& name : testing::Names(dir)) {
-        if (fs::is_directory(dir / name)) {
-            std::string inside = "directory:";
-            for (const std::string& entry : testing::Names(dir / name))
-                inside += entry + "/";
-            snapshot[name] = Bytes(inside.begin(), inside.end());
+        const fs::path path = dir / name;
+        std::string& entry = snapshot[name];
+        if (fs::is_symlink(path)) {
+            entry = "link to " + fs::read_symlink(path).string();
+        } else if (fs::is_directory(path)) {
+            entry = "directory:";
+            for (const std::string& inside : testing::Names(path))
+                entry += inside + "/";
         } else {
-            snapshot[name] = ReadBytes(dir / name);
+            const Bytes bytes = ReadBytes(path);
+            entry.assign(bytes.begin(), bytes.end());
         }
     }
     return snapshot;
@@ -99,8 +87,7 @@ void MakeFullDirectory(const fs::path& path) {
 }
 
 // The seeds of every hundredth of a second from before to after.
-std::vector<std::uint32_t> SeedsBetween(std::chrono::system_clock::time_point before,
-                                        std::chrono::system_clock::time_point after) {
+std::vector<std::uint32_t> SeedsBetween(Clock::time_point before, Clock::time_point after) {
     std::vector<std::uint32_t> seeds;
     const auto step = std::chrono::milliseconds(10);
     for (auto t = std::chrono::floor<std::chrono::milliseconds>(before); t <= after + step;
@@ -109,13 +96,31 @@ std::vector<std::uint32_t> SeedsBetween(std::chrono::system_clock::time_point be
     return seeds;
 }
 
+// The pair in dir is exactly the pair of a run seeded between before and
+// after, and nothing else is there.
+void ExpectThePairOfARunBetween(const fs::path& dir, Clock::time_point before,
+                                Clock::time_point after) {
+    EXPECT_EQ(testing::Names(dir), PairNames);
+    EXPECT_EQ(ReadBytes(dir / ProgressFileName), FreshProgress());
+    const Bytes library = ReadBytes(dir / PuzzleLibraryName);
+    bool matched = false;
+    for (std::uint32_t seed : SeedsBetween(before, after)) {
+        StringReport report;
+        if (AsBytes(LibraryBytes(GeneratePuzzleSet(seed, report))) == library) {
+            matched = true;
+            break;
+        }
+    }
+    EXPECT_TRUE(matched) << "vorlo.dat is no library of a run seeded from the time of the run";
+}
+
 TEST(VorlomakeTest, ReplacesThePairWithTheRunOfTheTimeOfDay) {
     ScratchDir dir;
-    WriteBytes(dir / "vorlo.dat", Pattern(100, 1));
-    WriteBytes(dir / "vorlo.usr", Pattern(100, 2));
-    const auto before = std::chrono::system_clock::now();
+    WriteBytes(dir / PuzzleLibraryName, Pattern(100, 1));
+    WriteBytes(dir / ProgressFileName, Pattern(100, 2));
+    const auto before = Clock::now();
     const Outcome outcome = RunVorlomake(dir.Path());
-    const auto after = std::chrono::system_clock::now();
+    const auto after = Clock::now();
 
     ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
     EXPECT_EQ(outcome.err, "");
@@ -127,28 +132,68 @@ TEST(VorlomakeTest, ReplacesThePairWithTheRunOfTheTimeOfDay) {
         if (Banner + report.Text != outcome.out)
             continue;
         matched = true;
-        const auto library = LibraryBytes(set);
-        const auto progress = ProgressBytes(set);
-        EXPECT_EQ(ReadBytes(dir / "vorlo.dat"), Bytes(library.begin(), library.end()));
-        EXPECT_EQ(ReadBytes(dir / "vorlo.usr"), Bytes(progress.begin(), progress.end()));
+        EXPECT_EQ(ReadBytes(dir / PuzzleLibraryName), AsBytes(LibraryBytes(set)));
+        EXPECT_EQ(ReadBytes(dir / ProgressFileName), AsBytes(ProgressBytes(set)));
         break;
     }
     EXPECT_TRUE(matched) << "the report is no run seeded from the time of the run";
-    EXPECT_EQ(testing::Names(dir.Path()), (std::set<std::string>{"vorlo.dat", "vorlo.usr"}));
+    EXPECT_EQ(testing::Names(dir.Path()), PairNames);
+}
+
+void CloseEveryStandardDescriptor() {
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd)
+        ::close(fd);
+}
+
+// Whatever becomes of standard output, the pair is written as by any run,
+// the failure is said once on standard error, and the exit status is 0.
+TEST(VorlomakeTest, AFailingConsoleNeverCostsThePair) {
+    struct Case {
+        const char* name;
+        Output output;
+        std::function<void()> inChild;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"standard output closed",
+         {Output::Kind::Closed, ""},
+         {},
+         "vorlomake: cannot write standard output: Bad file descriptor\n"},
+        // The whole report waits in the buffer, so the failure shows only
+        // at the last flush.
+        {"standard output on a full device",
+         ToFile("/dev/full"),
+         {},
+         "vorlomake: cannot write standard output: No space left on device\n"},
+        {"a pipe whose reader has gone",
+         {Output::Kind::PipeWithoutReader, ""},
+         {},
+         "vorlomake: cannot write standard output: Broken pipe\n"},
+        // Nothing may land in the data files that take the free numbers.
+        {"every standard descriptor closed",
+         {Output::Kind::Closed, ""},
+         CloseEveryStandardDescriptor,
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir;
+        OldPair(dir.Path());
+        const auto before = Clock::now();
+        const Outcome outcome = RunVorlomake(dir.Path(), {c.output, c.inChild, {}});
+        const auto after = Clock::now();
+        EXPECT_EQ(outcome.exitCode, 0);
+        EXPECT_EQ(outcome.err, c.message);
+        ExpectThePairOfARunBetween(dir.Path(), before, after);
+    }
 }
 
 struct FailureCase {
     const char* name;
     std::function<void(const fs::path&)> setUp;
-    std::string stdoutPath;
     std::function<void()> inChild;
     const char* message;
 };
-
-void OldPair(const fs::path& dir) {
-    WriteBytes(dir / "vorlo.dat", Pattern(8000, 3));
-    WriteBytes(dir / "vorlo.usr", Pattern(2002, 4));
-}
 
 void LimitFileSize() {
     std::signal(SIGXFSZ, SIG_IGN);
@@ -162,39 +207,31 @@ TEST(VorlomakeTest, AFailedRunLeavesTheOldPairAndSaysWhy) {
     const FailureCase cases[] = {
         {"library name taken by a directory",
          [](const fs::path& dir) {
-             MakeFullDirectory(dir / "vorlo.dat");
-             WriteBytes(dir / "vorlo.usr", Pattern(2002, 4));
+             MakeFullDirectory(dir / PuzzleLibraryName);
+             WriteBytes(dir / ProgressFileName, OldProgress);
          },
-         "/dev/null",
          {},
          "vorlomake: cannot replace vorlo.dat: Is a directory\n"},
-        {"progress name taken by a directory after the library is in",
+        {"progress name taken by a directory",
          [](const fs::path& dir) {
-             WriteBytes(dir / "vorlo.dat", Pattern(8000, 3));
-             MakeFullDirectory(dir / "vorlo.usr");
+             WriteBytes(dir / PuzzleLibraryName, OldLibrary);
+             MakeFullDirectory(dir / ProgressFileName);
          },
-         "/dev/null",
          {},
          "vorlomake: cannot replace vorlo.usr: Is a directory\n"},
         {"progress name taken by a directory and no library yet",
-         [](const fs::path& dir) { MakeFullDirectory(dir / "vorlo.usr"); },
-         "/dev/null",
+         [](const fs::path& dir) { MakeFullDirectory(dir / ProgressFileName); },
          {},
          "vorlomake: cannot replace vorlo.usr: Is a directory\n"},
-        {"file size limit below the library", OldPair, "/dev/null", LimitFileSize,
+        {"file size limit below the library", OldPair, LimitFileSize,
          "vorlomake: cannot write vorlo.dat: File too large\n"},
-        {"standard output on a full device",
-         OldPair,
-         "/dev/full",
-         {},
-         "vorlomake: cannot write standard output: No space left on device\n"},
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.name);
         ScratchDir dir;
         c.setUp(dir.Path());
         const auto before = Snapshot(dir.Path());
-        const Outcome outcome = RunVorlomake(dir.Path(), c.stdoutPath, c.inChild);
+        const Outcome outcome = RunVorlomake(dir.Path(), {ToFile("/dev/null"), c.inChild, {}});
         EXPECT_NE(outcome.exitCode, 0);
         EXPECT_EQ(outcome.err, c.message);
         EXPECT_EQ(Snapshot(dir.Path()), before);
@@ -205,7 +242,8 @@ TEST(VorlomakeTest, ARemovedWorkingDirectoryFailsAtTheFirstFile) {
     ScratchDir parent;
     const fs::path dir = parent / "gone";
     fs::create_directory(dir);
-    const Outcome outcome = RunVorlomake(dir, "/dev/null", [&dir] { ::rmdir(dir.c_str()); });
+    const Outcome outcome =
+        RunVorlomake(dir, {ToFile("/dev/null"), [&dir] { ::rmdir(dir.c_str()); }, {}});
     EXPECT_NE(outcome.exitCode, 0);
     EXPECT_EQ(outcome.err, "vorlomake: cannot create vorlo.dat: No such file or directory\n");
     EXPECT_EQ(testing::Names(parent.Path()), std::set<std::string>{});
