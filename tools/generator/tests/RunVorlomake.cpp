@@ -107,6 +107,12 @@ std::vector<std::string> Strace(const std::vector<std::string>& options, std::st
                                        : "strace cannot trace a program here";
         return {};
     }
+    // LeakSanitizer cannot stop a traced program to look for leaks; in a
+    // sanitizer build the untraced runs look for them.
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    words.insert(words.end(),
+                 {"-E", std::string("ASAN_OPTIONS=") + (sanitizer != nullptr ? sanitizer : "") +
+                            ":detect_leaks=0"});
     words.insert(words.end(), options.begin(), options.end());
     return words;
 }

@@ -9,9 +9,11 @@
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <future>
 #include <gtest/gtest.h>
 #include <map>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vorlo {
@@ -201,6 +203,12 @@ void LimitFileSize() {
     ::setrlimit(RLIMIT_FSIZE, &limit);
 }
 
+// A symbolic link at the progress name, to a file elsewhere.
+void ProgressLinkedAndLibraryNameTakenByADirectory(const fs::path& dir) {
+    MakeFullDirectory(dir / PuzzleLibraryName);
+    fs::create_symlink("elsewhere", dir / ProgressFileName);
+}
+
 // Each failure: non-zero exit, one line on standard error naming the file
 // and the reason, and the directory exactly as it was, old pair and all.
 TEST(VorlomakeTest, AFailedRunLeavesTheOldPairAndSaysWhy) {
@@ -210,6 +218,14 @@ TEST(VorlomakeTest, AFailedRunLeavesTheOldPairAndSaysWhy) {
              MakeFullDirectory(dir / PuzzleLibraryName);
              WriteBytes(dir / ProgressFileName, OldProgress);
          },
+         {},
+         "vorlomake: cannot replace vorlo.dat: Is a directory\n"},
+        {"library name taken by a directory, no progress file yet",
+         [](const fs::path& dir) { MakeFullDirectory(dir / PuzzleLibraryName); },
+         {},
+         "vorlomake: cannot replace vorlo.dat: Is a directory\n"},
+        {"progress file a symbolic link, library name taken by a directory",
+         ProgressLinkedAndLibraryNameTakenByADirectory,
          {},
          "vorlomake: cannot replace vorlo.dat: Is a directory\n"},
         {"progress name taken by a directory",
@@ -247,6 +263,167 @@ TEST(VorlomakeTest, ARemovedWorkingDirectoryFailsAtTheFirstFile) {
     EXPECT_NE(outcome.exitCode, 0);
     EXPECT_EQ(outcome.err, "vorlomake: cannot create vorlo.dat: No such file or directory\n");
     EXPECT_EQ(testing::Names(parent.Path()), std::set<std::string>{});
+}
+
+// A link at either name is replaced by the new file; what it pointed to,
+// the shipped pair of an installed game for instance, keeps its bytes.
+TEST(VorlomakeTest, SymbolicLinksAreReplacedAndTheirTargetsLeftAlone) {
+    ScratchDir elsewhere;
+    WriteBytes(elsewhere / "library", OldLibrary);
+    WriteBytes(elsewhere / "progress", OldProgress);
+    ScratchDir dir;
+    fs::create_symlink(elsewhere / "library", dir / PuzzleLibraryName);
+    fs::create_symlink(elsewhere / "progress", dir / ProgressFileName);
+
+    const auto before = Clock::now();
+    const Outcome outcome = RunVorlomake(dir.Path(), {ToFile("/dev/null"), {}, {}});
+    const auto after = Clock::now();
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+    for (const char* name : {PuzzleLibraryName, ProgressFileName})
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir / name))) << name;
+    ExpectThePairOfARunBetween(dir.Path(), before, after);
+    EXPECT_EQ(ReadBytes(elsewhere / "library"), OldLibrary);
+    EXPECT_EQ(ReadBytes(elsewhere / "progress"), OldProgress);
+}
+
+// Only regular files of the user's with exactly the name of a temporary go;
+// every look-alike stays, and so does what a link points to.
+TEST(VorlomakeTest, AStartRemovesTheTemporariesOfKilledRuns) {
+    ScratchDir elsewhere;
+    WriteBytes(elsewhere / "target", Bytes{9});
+    ScratchDir dir;
+    OldPair(dir.Path());
+    const std::set<std::string> stale{".vorlo.dat.AbC123", ".vorlo.usr.x1Y2z3",
+                                      ".vorlo.usr.Qq9Qq9.old"};
+    const std::set<std::string> lookAlikes{".vorlo.dat.AbC12",      ".vorlo.dat.AbC1234",
+                                           ".vorlo.dat.AbC12-",     "vorlo.dat.AbC123",
+                                           ".vorlo.xyz.AbC123",     ".vorlo.dat.AbC123.old",
+                                           ".vorlo.usr.AbC123.bak", ".vorlo.usr.XXXXXX~"};
+    for (const std::string& name : stale)
+        WriteBytes(dir / name, Bytes{1, 2});
+    for (const std::string& name : lookAlikes)
+        WriteBytes(dir / name, Bytes{3});
+    MakeFullDirectory(dir / ".vorlo.dat.Dir123");
+    fs::create_symlink(elsewhere / "target", dir / ".vorlo.usr.Lnk123");
+    WriteBytes(dir / ".vorlo.dat.Other1", Bytes{4});
+    const bool chowned = ::chown((dir / ".vorlo.dat.Other1").c_str(), 65534, 65534) == 0;
+
+    std::set<std::string> survivors = lookAlikes;
+    survivors.insert({".vorlo.dat.Dir123", ".vorlo.usr.Lnk123"});
+    if (chowned)
+        survivors.insert(".vorlo.dat.Other1");
+    else
+        fs::remove(dir / ".vorlo.dat.Other1");
+    survivors.insert(PairNames.begin(), PairNames.end());
+
+    const Outcome outcome = RunVorlomake(dir.Path(), {ToFile("/dev/null"), {}, {}});
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+    EXPECT_EQ(testing::Names(dir.Path()), survivors);
+    EXPECT_EQ(ReadBytes(elsewhere / "target"), Bytes{9});
+    if (!chowned)
+        GTEST_SKIP() << "cannot give a file to another user here (needs root); the rest passed";
+}
+
+// Runs started together in one directory take turns with their files, so
+// none removes another's temporaries as stale and every one succeeds.
+TEST(VorlomakeTest, RunsStartedTogetherInOneDirectoryAllSucceed) {
+    ScratchDir dir;
+    OldPair(dir.Path());
+    for (int round = 0; round < 4; ++round) {
+        std::vector<std::future<Outcome>> runs;
+        for (int i = 0; i < 6; ++i)
+            runs.push_back(std::async(std::launch::async, [&dir] {
+                return RunVorlomake(dir.Path(), {ToFile("/dev/null"), {}, {}});
+            }));
+        for (auto& run : runs) {
+            const Outcome outcome = run.get();
+            EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+            EXPECT_EQ(outcome.err, "");
+        }
+        EXPECT_EQ(testing::Names(dir.Path()), PairNames) << "round " << round;
+    }
+    EXPECT_EQ(ReadBytes(dir / ProgressFileName), FreshProgress());
+}
+
+// Killed at the first or the second rename, a run leaves a pair the game can
+// use: the old one, or the old library with a fresh progress file; never the
+// new library beside old progress. The next run clears up after it.
+TEST(VorlomakeTest, AKillBetweenTheRenamesLeavesAConsistentPair) {
+    struct Case {
+        const char* name;
+        const char* when;
+        Bytes progressAfter;
+    };
+    const Case cases[] = {
+        {"killed at the rename of vorlo.usr", "1", OldProgress},
+        {"killed at the rename of vorlo.dat", "2", FreshProgress()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string why;
+        const auto strace =
+            testing::Strace({"-e", std::string("inject=rename:signal=KILL:when=") + c.when}, &why);
+        if (strace.empty())
+            GTEST_SKIP() << why << "; it injects the kill";
+        ScratchDir dir;
+        OldPair(dir.Path());
+        const Outcome killed = RunVorlomake(dir.Path(), {ToFile("/dev/null"), {}, strace});
+        EXPECT_NE(killed.exitCode, 0);
+        EXPECT_EQ(ReadBytes(dir / PuzzleLibraryName), OldLibrary);
+        EXPECT_EQ(ReadBytes(dir / ProgressFileName), c.progressAfter);
+        EXPECT_GT(testing::Names(dir.Path()).size(), PairNames.size()) << "no temporary left";
+
+        const auto before = Clock::now();
+        const Outcome next = RunVorlomake(dir.Path(), {ToFile("/dev/null"), {}, {}});
+        const auto after = Clock::now();
+        EXPECT_EQ(next.exitCode, 0) << next.err;
+        ExpectThePairOfARunBetween(dir.Path(), before, after);
+    }
+}
+
+// Faults of single system calls, injected: each run fails with one line and
+// leaves no temporary behind.
+TEST(VorlomakeTest, AFailedStepRemovesEveryTemporary) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> setUp;
+        const char* inject;
+        const char* message;
+        Bytes progressAfter;
+    };
+    const Case cases[] = {
+        {"permissions of the new library refused", OldPair, "inject=fchmod:error=EPERM:when=1",
+         "vorlomake: cannot create vorlo.dat: Operation not permitted\n", OldProgress},
+        {"permissions of the new progress file refused", OldPair,
+         "inject=fchmod:error=EPERM:when=2",
+         "vorlomake: cannot create vorlo.usr: Operation not permitted\n", OldProgress},
+        // Without a second name the old progress file cannot be put back;
+        // the pair is still one the game can use, and the message says so.
+        {"no hard links and the library name taken by a directory",
+         [](const fs::path& dir) {
+             MakeFullDirectory(dir / PuzzleLibraryName);
+             WriteBytes(dir / ProgressFileName, OldProgress);
+         },
+         "inject=linkat:error=EPERM",
+         "vorlomake: cannot replace vorlo.dat: Is a directory; vorlo.usr is a fresh progress "
+         "file now, beside the old vorlo.dat\n",
+         FreshProgress()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string why;
+        const auto strace = testing::Strace({"-e", c.inject}, &why);
+        if (strace.empty())
+            GTEST_SKIP() << why << "; it injects the faults";
+        ScratchDir dir;
+        c.setUp(dir.Path());
+        auto expected = Snapshot(dir.Path());
+        expected[ProgressFileName] = std::string(c.progressAfter.begin(), c.progressAfter.end());
+        const Outcome outcome = RunVorlomake(dir.Path(), {ToFile("/dev/null"), {}, strace});
+        EXPECT_NE(outcome.exitCode, 0);
+        EXPECT_EQ(outcome.err, c.message);
+        EXPECT_EQ(Snapshot(dir.Path()), expected);
+    }
 }
 
 } // namespace
