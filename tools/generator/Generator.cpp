@@ -1,96 +1,117 @@
 #include "tools/generator/Generator.h"
 
-#include "tools/generator/ImageIndex.h"
+#include "tools/generator/RandomSource.h"
+#include "tools/generator/SymmetryImages.h"
 
 #include <algorithm>
-#include <string>
+#include <unordered_map>
 
 namespace vorlo {
 
 namespace {
 
-// Presses the cells of the coming draws until history holds `end` entries
-// or a press is rejected, and says whether one was.
-bool PressUntilRejected(WalkDraws& draws, BoardBits& board, WalkHistory& history, int end) {
-    while (history.Size() < end) {
-        const auto coming = draws.Coming();
-        const auto cells =
-            coming.first(std::min(coming.size(), static_cast<std::size_t>(end - history.Size())));
-        const std::size_t made = history.Press(board, cells);
-        if (made < cells.size()) {
-            draws.Take(made + 1);
-            return true;
-        }
-        draws.Take(made);
-    }
-    return false;
+// The least of the eight images. A board and each of its images share it,
+// and two boards share it only when one is an image of the other.
+BoardBits CanonicalForm(BoardBits b) {
+    const BoardImages images = SymmetryImages(b);
+    return *std::min_element(images.begin(), images.end());
 }
 
-class PuzzleBuilder {
-public:
-    PuzzleBuilder(std::uint32_t seed, PuzzleSet& set, ReportSink& sink, int rejectedPressLimit)
-        : draws_(WalkState{seed, 1}), set_(set), sink_(sink), index_(PuzzleCount),
-          rejectedPressLimit_(rejectedPressLimit) {}
+// The walk test: whether board equals an entry of history. Like the rule it
+// implements, the scan does not stop at a match, which lets the compiler
+// compare several entries at once.
+bool InHistory(const WalkHistory& history, BoardBits board) {
+    unsigned matches = 0;
+    for (BoardBits entry : history)
+        matches += entry == board;
+    return matches != 0;
+}
 
-    void Build(int k) {
-        while (!TryAttempt(k)) {
+class PuzzleSetBuilder {
+public:
+    PuzzleSetBuilder(std::uint32_t seed, Report& report, int rejectedPressLimit)
+        : walk_{seed, 1}, report_(report), rejectedPressLimit_(rejectedPressLimit) {}
+
+    PuzzleSet Build() {
+        for (int k = 1; k <= PuzzleCount; ++k) {
+            while (!Attempt(k)) {
+            }
+            report_.Write(PuzzleLine(k, set_.PuzzleTable[k]));
         }
-        sink_.Write(PuzzleLine(k, set_.PuzzleTable[k]).Text());
+        return set_;
     }
 
 private:
-    bool TryAttempt(int k) {
+    // A whole walk for puzzle k, then the uniqueness test; false when
+    // either rejects the attempt.
+    bool Attempt(int k) {
         BoardBits& board = set_.PuzzleTable[k];
         board = 0;
-        history_.Clear();
+        history_.clear();
         set_.WalkLength[k] = WalkLengthOf(k);
-        if (MakePresses(draws_, board, history_, sink_, set_.WalkLength[k], rejectedPressLimit_) ==
-            PressResult::Abandoned)
-            return false;
-        const std::string digits = index_.Admit(board);
-        if (digits.empty())
+        for (int j = 1; j <= set_.WalkLength[k]; ++j)
+            if (!MakePress(walk_, board, history_, report_, rejectedPressLimit_))
+                return false;
+        return IsNew(board);
+    }
+
+    // The uniqueness test writes s for every image s of an earlier puzzle
+    // that equals board. Only an earlier puzzle of the same canonical form
+    // has such an image, and there is at most one: a second would have
+    // matched the first. With none, board is the latest puzzle.
+    bool IsNew(BoardBits board) {
+        const BoardBits form = CanonicalForm(board);
+        const auto earlier = puzzleOfForm_.find(form);
+        if (earlier == puzzleOfForm_.end()) {
+            puzzleOfForm_.emplace(form, board);
             return true;
-        sink_.Write(digits);
+        }
+        const BoardImages images = SymmetryImages(earlier->second);
+        for (int s = 0; s < SymmetryCount; ++s)
+            if (images[s] == board) {
+                const char digit = static_cast<char>('0' + s);
+                report_.Write({&digit, 1});
+            }
         return false;
     }
 
-    WalkDraws draws_;
-    PuzzleSet& set_;
-    ReportSink& sink_;
-    WalkHistory history_;
-    ImageIndex index_;
+    Walk walk_;
+    Report& report_;
     int rejectedPressLimit_;
+    PuzzleSet set_;
+    WalkHistory history_;
+    std::unordered_map<BoardBits, BoardBits> puzzleOfForm_;
 };
 
 } // namespace
 
-PressResult MakePresses(WalkDraws& draws, BoardBits& board, WalkHistory& history, ReportSink& sink,
-                        int presses, int rejectedPressLimit) {
-    const int end = history.Size() + presses;
-    int rejectedAt = history.Size();
-    int rejected = 0;
-    while (PressUntilRejected(draws, board, history, end)) {
-        // The walk test compares the new board with every entry and does not
-        // stop at the match: it writes "!" there, puts the board back, and
-        // meets the board as put back once more as the latest entry. The
-        // entries all differ, so every rejected draw writes exactly two.
-        sink.Write("!!");
-        if (history.Size() != rejectedAt) {
-            rejectedAt = history.Size();
-            rejected = 0;
-        }
-        if (++rejected >= rejectedPressLimit)
-            return PressResult::Abandoned;
-    }
-    return PressResult::Pressed;
+CellNumber Walk::Move() {
+    const int r = RandomBelow(RandomSeed, 24);
+    WalkPosition = static_cast<std::int16_t>((WalkPosition + r) % CellCount + 1);
+    return static_cast<CellNumber>(WalkPosition);
 }
 
-PuzzleSet GeneratePuzzleSet(std::uint32_t seed, ReportSink& sink, int rejectedPressLimit) {
-    PuzzleSet set;
-    PuzzleBuilder builder(seed, set, sink, rejectedPressLimit);
-    for (int k = 1; k <= PuzzleCount; ++k)
-        builder.Build(k);
-    return set;
+bool MakePress(Walk& walk, BoardBits& board, WalkHistory& history, Report& report,
+               int rejectedPressLimit) {
+    for (int rejected = 0; rejected < rejectedPressLimit; ++rejected) {
+        const BoardBits saved = board;
+        board ^= PressMask(walk.Move());
+        if (!InHistory(history, board)) {
+            history.push_back(board);
+            return true;
+        }
+        // The walk test writes "!" at the match, puts the board back and
+        // goes on, to meet the board as put back once more as the latest
+        // entry. The entries all differ, so every rejected draw writes
+        // exactly two.
+        board = saved;
+        report.Write("!!");
+    }
+    return false;
+}
+
+PuzzleSet GeneratePuzzleSet(std::uint32_t seed, Report& report, int rejectedPressLimit) {
+    return PuzzleSetBuilder(seed, report, rejectedPressLimit).Build();
 }
 
 } // namespace vorlo

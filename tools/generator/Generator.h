@@ -10,25 +10,22 @@
 #include "model/Board.h"
 #include "model/PuzzleFiles.h"
 #include "tools/generator/Report.h"
-#include "tools/generator/WalkDraws.h"
-#include "tools/generator/WalkHistory.h"
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace vorlo {
 
-// Rejected draws of one press after which its attempt is abandoned and a new
-// walk begins. Normal runs never come near it (a press rarely needs more than
-// a few draws); it only stops a walk whose every next board is in its history.
+// Rejected draws in a row after which a press gives up and its attempt is
+// abandoned for a new walk. Normal runs never come near it (a press rarely
+// needs more than a few draws); it only stops a walk whose every next board
+// is in its history, which would otherwise draw for ever.
 inline constexpr int RejectedPressLimit = 1000;
-
-inline constexpr int WalkLengthPeriod = 200;
-inline constexpr int ShortestWalk = 5;
 
 // The number of presses that make puzzle k: 5 to 204, again every 200 puzzles.
 constexpr std::uint8_t WalkLengthOf(int k) {
-    return static_cast<std::uint8_t>((k - 1) % WalkLengthPeriod + ShortestWalk);
+    return static_cast<std::uint8_t>((k - 1) % 200 + 5);
 }
 
 // Both tables are indexed 1 to PuzzleCount like the puzzle numbers; entry 0
@@ -38,19 +35,31 @@ struct PuzzleSet {
     std::array<std::uint8_t, PuzzleCount + 1> WalkLength{};
 };
 
-enum class PressResult { Pressed, Abandoned };
+// What carries over from every draw to the next, across rejected presses,
+// rejected attempts and puzzles.
+struct Walk {
+    std::uint32_t RandomSeed = 0;
+    std::int16_t WalkPosition = 1;
 
-// Makes the next presses of a walk on board, which is the latest entry of
-// history (or the empty board while history is empty). For each it takes
-// draws until the pressed board is new to history and appends it, writing
-// "!!" for each rejected draw. After rejectedPressLimit rejected draws of one
-// press it gives up: the presses made so far stay, that one is not made.
-PressResult MakePresses(WalkDraws& draws, BoardBits& board, WalkHistory& history, ReportSink& sink,
-                        int presses, int rejectedPressLimit = RejectedPressLimit);
+    // Draws r = RandomBelow(24) and moves WalkPosition on by r + 1 cells,
+    // from cell 25 on to cell 1: never onto the cell it stands on.
+    CellNumber Move();
+};
+
+// The boards after each accepted press of the walk being built, the first
+// press first. The empty board that every walk starts from is not among them.
+using WalkHistory = std::vector<BoardBits>;
+
+// Makes one press of a walk on board: draws a cell and presses it until the
+// board is new to history, which then takes it as its latest entry; each
+// rejected draw puts the board back and writes "!!". Returns false, the board
+// as before, when rejectedPressLimit draws in a row were rejected.
+bool MakePress(Walk& walk, BoardBits& board, WalkHistory& history, Report& report,
+               int rejectedPressLimit = RejectedPressLimit);
 
 // Builds all PuzzleCount puzzles from RandomSeed = seed and WalkPosition = 1,
-// writing every mark and line to sink; the banner is not part of it.
-PuzzleSet GeneratePuzzleSet(std::uint32_t seed, ReportSink& sink,
+// writing every mark and line to report; the banner is not part of it.
+PuzzleSet GeneratePuzzleSet(std::uint32_t seed, Report& report,
                             int rejectedPressLimit = RejectedPressLimit);
 
 } // namespace vorlo

@@ -2,12 +2,14 @@
 
 #include "model/FileDescriptor.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <span>
-#include <string>
+#include <stdexcept>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -17,24 +19,19 @@ namespace vorlo {
 
 namespace {
 
-[[noreturn]] void Fail(const std::string& step, const char* name, int error = errno) {
-    throw std::system_error(error, std::generic_category(), step + " " + name);
+constexpr std::string_view BackupSuffix = ".old";
+
+[[noreturn]] void Fail(const std::string& what, int error = errno) {
+    throw std::system_error(error, std::generic_category(), what);
 }
 
-std::string PathIn(const std::string& dir, const char* name) {
-    return dir + '/' + name;
-}
-
-// Hidden, and unique once mkstemp has filled in the X's.
-std::string TemporaryPath(const std::string& dir, const char* name) {
-    return dir + "/." + name + ".XXXXXX";
-}
-
-int OpenTemporary(std::string& path, const char* name) {
-    const int fd = ::mkostemp(path.data(), O_CLOEXEC);
-    if (fd < 0)
-        Fail("cannot create", name);
-    return fd;
+// "." and the file's name, a dot and the six letters or digits of mkstemp
+// (ASCII ones: the tool runs in the C locale).
+bool IsTemporaryOf(std::string_view name, const char* file) {
+    const std::string stem = std::string(".") + file + ".";
+    return name.size() == stem.size() + 6 && name.starts_with(stem) &&
+           std::all_of(name.begin() + stem.size(), name.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
 }
 
 // The permissions a plainly created file gets, rather than mkstemp's 0600.
@@ -59,14 +56,62 @@ bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
     return true;
 }
 
-// A file being written under a temporary name beside its final name; it is
-// removed again unless it has been renamed to that name.
+// The directory that takes the pair. Runs in one directory take turns: each
+// holds a lock on it from before it looks for stale temporaries until its
+// pair is in, so a temporary found under the lock is one that a killed run
+// left behind.
+class PairDirectory {
+public:
+    explicit PairDirectory(const std::string& path)
+        : fd_(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        if (!fd_.IsOpen())
+            Fail("cannot open the directory");
+        // Without the lock (a file system that has none) any temporary might
+        // be another run's, so none is removed.
+        if (::flock(fd_.Get(), LOCK_EX) == 0)
+            RemoveStaleTemporaries();
+    }
+
+    // So that a crash right after the run finds the new pair on the disk.
+    void Sync() {
+        if (::fsync(fd_.Get()) != 0)
+            Fail("cannot sync the directory");
+    }
+
+private:
+    // Only regular files of this user with a temporary's name: links,
+    // directories and every other name stay.
+    void RemoveStaleTemporaries() {
+        DIR* listing = ::fdopendir(::dup(fd_.Get()));
+        if (listing == nullptr)
+            return;
+        while (const dirent* entry = ::readdir(listing)) {
+            struct stat status {};
+            if (IsTemporaryName(entry->d_name) &&
+                ::fstatat(fd_.Get(), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+                S_ISREG(status.st_mode) && status.st_uid == ::geteuid())
+                ::unlinkat(fd_.Get(), entry->d_name, 0);
+        }
+        ::closedir(listing);
+    }
+
+    FileDescriptor fd_;
+};
+
+// A new file under a temporary name beside its final name; removed again
+// unless it has been renamed to that name.
 class TemporaryFile {
 public:
-    TemporaryFile(const std::string& dir, const char* name, mode_t mode)
-        : name_(name), path_(TemporaryPath(dir, name)), fd_(OpenTemporary(path_, name)) {
-        if (::fchmod(fd_.Get(), mode) != 0)
-            Fail("cannot create", name_);
+    TemporaryFile(const std::string& dir, const char* name)
+        : name_(name), path_(dir + "/." + name + ".XXXXXX"),
+          fd_(::mkostemp(path_.data(), O_CLOEXEC)) {
+        if (!fd_.IsOpen())
+            Fail(std::string("cannot create ") + name_);
+        if (::fchmod(fd_.Get(), CreationMode()) != 0) {
+            const int error = errno;
+            ::unlink(path_.c_str());
+            Fail(std::string("cannot create ") + name_, error);
+        }
     }
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
@@ -77,24 +122,20 @@ public:
 
     const std::string& Path() const { return path_; }
 
-    // Writes the bytes and sets them on their way to the disk without
-    // waiting, so that the writes of both files overlap.
     void Write(std::span<const std::uint8_t> bytes) {
-        if (!WriteAll(fd_.Get(), bytes) ||
-            ::sync_file_range(fd_.Get(), 0, 0, SYNC_FILE_RANGE_WRITE) != 0)
-            Fail("cannot write", name_);
+        if (!WriteAll(fd_.Get(), bytes))
+            Fail(std::string("cannot write ") + name_);
     }
 
-    // Waits until the bytes and what it takes to read them back are on the
-    // disk, then closes the file.
+    // Waits until the bytes are on the disk, then closes the file.
     void Sync() {
-        if (::fdatasync(fd_.Get()) != 0 || !fd_.Close())
-            Fail("cannot write", name_);
+        if (::fsync(fd_.Get()) != 0 || !fd_.Close())
+            Fail(std::string("cannot write ") + name_);
     }
 
     void RenameTo(const std::string& target) {
         if (::rename(path_.c_str(), target.c_str()) != 0)
-            Fail("cannot replace", name_);
+            Fail(std::string("cannot replace ") + name_);
         path_.clear();
     }
 
@@ -104,41 +145,43 @@ private:
     FileDescriptor fd_;
 };
 
-// A second name for the old library while the new pair goes in.
-class OldLibrary {
+// A second name for the old progress file while the new pair goes in, so
+// that it can be put back if the new library cannot follow the new progress.
+class OldProgress {
 public:
-    OldLibrary(std::string library, std::string backup)
-        : library_(std::move(library)), backup_(std::move(backup)) {
-        if (::link(library_.c_str(), backup_.c_str()) == 0)
+    OldProgress(std::string path, std::string backup)
+        : path_(std::move(path)), backup_(std::move(backup)) {
+        // Without AT_SYMLINK_FOLLOW a symbolic link gets the second name
+        // itself; its target is never touched.
+        if (::linkat(AT_FDCWD, path_.c_str(), AT_FDCWD, backup_.c_str(), 0) == 0)
             state_ = State::Linked;
         else if (errno == ENOENT)
             state_ = State::Missing;
     }
-    OldLibrary(const OldLibrary&) = delete;
-    OldLibrary& operator=(const OldLibrary&) = delete;
-    ~OldLibrary() {
+    OldProgress(const OldProgress&) = delete;
+    OldProgress& operator=(const OldProgress&) = delete;
+    ~OldProgress() {
         if (state_ == State::Linked)
             ::unlink(backup_.c_str());
     }
 
-    // Puts the old library back under its name, or removes the new one when
-    // there was none.
-    void Restore() {
+    // Puts the old progress file back, or removes the new one when there was
+    // none; false when neither can be done.
+    bool PutBack() {
         if (state_ == State::Missing)
-            ::unlink(library_.c_str());
-        else if (state_ == State::Linked)
-            // A backup that cannot be renamed back stays: it is then the only
-            // copy of the old library.
-            ::rename(backup_.c_str(), library_.c_str());
-        state_ = State::Released;
+            return ::unlink(path_.c_str()) == 0;
+        if (state_ != State::Linked || ::rename(backup_.c_str(), path_.c_str()) != 0)
+            return false;
+        state_ = State::PutBack;
+        return true;
     }
 
 private:
-    // Unavailable: the library is there but cannot be linked (a directory, or
-    // a file system without hard links); it can then not be put back.
-    enum class State { Unavailable, Missing, Linked, Released };
+    // Unavailable: there is a file but no second name for it (a file system
+    // without hard links, or no room for one).
+    enum class State { Unavailable, Missing, Linked, PutBack };
 
-    std::string library_;
+    std::string path_;
     std::string backup_;
     State state_ = State::Unavailable;
 };
@@ -160,23 +203,37 @@ std::array<std::uint8_t, ProgressFileSize> ProgressBytes(const PuzzleSet& set) {
     return bytes;
 }
 
+bool IsTemporaryName(std::string_view name) {
+    if (IsTemporaryOf(name, PuzzleLibraryName) || IsTemporaryOf(name, ProgressFileName))
+        return true;
+    return name.ends_with(BackupSuffix) &&
+           IsTemporaryOf(name.substr(0, name.size() - BackupSuffix.size()), ProgressFileName);
+}
+
 void WritePuzzleSet(const PuzzleSet& set, const std::string& dir) {
-    const mode_t mode = CreationMode();
-    TemporaryFile library(dir, PuzzleLibraryName, mode);
+    PairDirectory directory(dir);
+    TemporaryFile library(dir, PuzzleLibraryName);
     library.Write(LibraryBytes(set));
-    TemporaryFile progress(dir, ProgressFileName, mode);
+    TemporaryFile progress(dir, ProgressFileName);
     progress.Write(ProgressBytes(set));
     library.Sync();
     progress.Sync();
 
-    OldLibrary old(PathIn(dir, PuzzleLibraryName), library.Path() + ".old");
-    library.RenameTo(PathIn(dir, PuzzleLibraryName));
+    // The progress file first: the old library with a fresh progress file is
+    // a pair the game can use, the new library with old progress is not.
+    OldProgress oldProgress(dir + '/' + ProgressFileName,
+                            progress.Path() + std::string(BackupSuffix));
+    progress.RenameTo(dir + '/' + ProgressFileName);
     try {
-        progress.RenameTo(PathIn(dir, ProgressFileName));
-    } catch (const std::system_error&) {
-        old.Restore();
-        throw;
+        library.RenameTo(dir + '/' + PuzzleLibraryName);
+    } catch (const std::system_error& error) {
+        if (oldProgress.PutBack())
+            throw;
+        throw std::runtime_error(std::string(error.what()) + "; " + ProgressFileName +
+                                 " is a fresh progress file now, beside the old " +
+                                 PuzzleLibraryName);
     }
+    directory.Sync();
 }
 
 } // namespace vorlo

@@ -3,13 +3,14 @@
 // WritePuzzleSet: the library and a fresh progress file for a finished set,
 // in the byte layout of model/PuzzleFiles.h.
 //
-// Both files are replaced together or not at all. Each is written in full
-// under a temporary name beside its final one, synced and closed, every step
-// checked (both are written before either is synced, so that their writes to
-// the disk overlap); only when both are complete are they renamed over the
-// old names, vorlo.dat first. Should the rename of vorlo.usr fail, the old
-// vorlo.dat is put back from a hard link made before the renames (or the new
-// one removed when there was none), so the directory holds the old pair again.
+// Each file is written in full under a hidden temporary name beside its
+// final one and synced, every step checked; only then are both renamed over
+// the old names. A fresh progress file fits any library, so vorlo.usr goes
+// first: every moment in between leaves a consistent pair (the old library
+// with the new progress file), never the new library with old progress.
+// Should vorlo.dat then fail, the old progress file is put back. A rename
+// replaces a symbolic link at either name by the new file and leaves the
+// link's target alone.
 
 #include "model/PuzzleFiles.h"
 #include "tools/generator/Generator.h"
@@ -17,6 +18,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace vorlo {
 
@@ -32,11 +34,16 @@ std::array<std::uint8_t, PuzzleLibrarySize> LibraryBytes(const PuzzleSet& set);
 // Current puzzle 1 (bytes 1, 0), then InitialBestSteps of every puzzle in order.
 std::array<std::uint8_t, ProgressFileSize> ProgressBytes(const PuzzleSet& set);
 
-// Writes vorlo.dat and vorlo.usr into dir. On failure throws std::system_error
-// whose text names the file and the step ("cannot write vorlo.dat"), after
-// removing every temporary file and leaving the old pair as it was. The
-// directory is a plain string: std::filesystem would link its locale
-// machinery into vorlomake, which then takes longer to start.
+// The names this tool gives its temporaries: ".vorlo.dat.XXXXXX" and
+// ".vorlo.usr.XXXXXX" with six letters or digits for the X's, and
+// ".vorlo.usr.XXXXXX.old", a second name of the old progress file.
+bool IsTemporaryName(std::string_view name);
+
+// Writes vorlo.dat and vorlo.usr into dir, after removing the temporaries
+// that killed runs left there. On failure throws std::runtime_error (a
+// std::system_error where one step failed) whose text names the file and the
+// step ("cannot write vorlo.dat: ..."), after removing every temporary file
+// and leaving the old pair as it was.
 void WritePuzzleSet(const PuzzleSet& set, const std::string& dir);
 
 } // namespace vorlo

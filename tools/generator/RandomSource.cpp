@@ -1,7 +1,5 @@
 #include "tools/generator/RandomSource.h"
 
-#include <chrono>
-
 namespace vorlo {
 
 std::uint32_t SeedFromTimeOfDay(const std::tm& local, int hundredths) {
@@ -17,10 +15,6 @@ std::uint32_t SeedFromTimePoint(std::chrono::system_clock::time_point t) {
     std::tm local{};
     localtime_r(&seconds, &local);
     return SeedFromTimeOfDay(local, static_cast<int>(fraction.count() / 10));
-}
-
-std::uint32_t SeedFromClock() {
-    return SeedFromTimePoint(std::chrono::system_clock::now());
 }
 
 } // namespace vorlo

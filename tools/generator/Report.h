@@ -2,12 +2,10 @@
 
 // The console report of a run: the banner, then for every puzzle the marks
 // of its rejected presses and attempts followed by its line. The generator
-// hands each piece to a ReportSink as soon as it arises.
+// hands each piece to a Report as soon as it arises.
 
 #include "model/Board.h"
 
-#include <array>
-#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -16,52 +14,44 @@ namespace vorlo {
 
 inline constexpr char Banner[] = "VORLOMAKE ver 2.0 by Mira Okonkwo-Hale\r\n";
 
-class ReportSink {
+class Report {
 public:
-    virtual ~ReportSink() = default;
+    virtual ~Report() = default;
     virtual void Write(std::string_view text) = 0;
 };
 
 // Keeps the report in memory.
-class StringReport : public ReportSink {
+class StringReport : public Report {
 public:
     void Write(std::string_view text) override { Text.append(text); }
 
     std::string Text;
 };
 
-// Writes the report to a stdio stream with the stream's own buffering. A
-// failed write is remembered rather than thrown, so the run goes on to its
-// end; Finish reports the first failure.
-class FileReport : public ReportSink {
+// The report on a stdio stream. On a terminal every piece shows as soon as it
+// is written; into a pipe or a file the whole report is buffered. A failed
+// write never stops the run: the report keeps its first failure, writes
+// nothing more, and Finish tells it.
+class ConsoleReport : public Report {
 public:
-    FileReport(std::FILE* stream, std::string name);
+    // error: a failure known before the first write (a closed stream), or 0.
+    explicit ConsoleReport(std::FILE* stream, int error = 0);
 
     void Write(std::string_view text) override;
 
-    // Flushes the stream; throws std::system_error "cannot write <name>" if
-    // this or any earlier write failed.
-    void Finish();
+    // Flushes what is buffered; returns the errno of the first failure, 0 if none.
+    int Finish();
 
 private:
+    void Check(bool written);
+
     std::FILE* stream_;
-    std::string name_;
-    int error_ = 0;
+    bool terminal_;
+    int error_;
 };
 
 // The line of puzzle k: k right-aligned in 5 characters, its board in 12,
-// then CR LF (the marks go before it). Wider numbers are not cut.
-class PuzzleLine {
-public:
-    PuzzleLine(int k, BoardBits board);
-
-    std::string_view Text() const { return {text_.data(), size_}; }
-
-private:
-    void AppendRightAligned(std::uint32_t value, std::size_t width);
-
-    std::array<char, 32> text_;
-    std::size_t size_ = 0;
-};
+// then CR LF (the marks go before it).
+std::string PuzzleLine(int k, BoardBits board);
 
 } // namespace vorlo

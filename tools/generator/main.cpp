@@ -1,28 +1,67 @@
 // vorlomake: builds the puzzle library vorlo.dat and a fresh progress file
 // vorlo.usr in the current directory, reporting every puzzle on standard
 // output. Takes no arguments.
+//
+// The pair is the product; the console only watches. Whatever happens to
+// standard output (closed, full, a pipe whose reader has gone), the pair is
+// written all the same, the failure is said once on standard error after it,
+// and the exit status speaks of the files alone.
 
 #include "tools/generator/Generator.h"
 #include "tools/generator/PuzzleSetWriter.h"
 #include "tools/generator/RandomSource.h"
 #include "tools/generator/Report.h"
 
+#include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <system_error>
+#include <cstring>
+#include <exception>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+bool IsOpen(int fd) {
+    return ::fcntl(fd, F_GETFD) != -1 || errno != EBADF;
+}
+
+// A closed standard descriptor would go to the next file opened, and a
+// report or error line could then land in a data file. Opened in order, each
+// /dev/null takes the lowest free number, which is the closed one.
+bool OpenClosedStandardDescriptors() {
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd)
+        if (!IsOpen(fd) && ::open("/dev/null", O_RDWR) != fd)
+            return false;
+    return true;
+}
+
+} // namespace
 
 int main() {
-    try {
-        vorlo::FileReport report(stdout, "standard output");
-        report.Write(vorlo::Banner);
-        const vorlo::PuzzleSet set = vorlo::GeneratePuzzleSet(vorlo::SeedFromClock(), report);
-        // A report that did not reach the console is a failed run too, and
-        // must leave the old pair alone.
-        report.Finish();
-        vorlo::WritePuzzleSet(set, ".");
-    } catch (const std::system_error& error) {
-        std::fprintf(stderr, "vorlomake: %s\n", error.what());
+    const bool outputClosed = !IsOpen(STDOUT_FILENO);
+    if (!OpenClosedStandardDescriptors())
         return EXIT_FAILURE;
+    // A write to a pipe whose reader has gone fails with EPIPE instead.
+    std::signal(SIGPIPE, SIG_IGN);
+
+    vorlo::ConsoleReport report(stdout, outputClosed ? EBADF : 0);
+    report.Write(vorlo::Banner);
+    const vorlo::PuzzleSet set = vorlo::GeneratePuzzleSet(
+        vorlo::SeedFromTimePoint(std::chrono::system_clock::now()), report);
+    const int outputError = report.Finish();
+
+    int status = EXIT_SUCCESS;
+    try {
+        vorlo::WritePuzzleSet(set, ".");
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "vorlomake: %s\n", error.what());
+        status = EXIT_FAILURE;
     }
-    return EXIT_SUCCESS;
+    if (outputError != 0)
+        std::fprintf(stderr, "vorlomake: cannot write standard output: %s\n",
+                     std::strerror(outputError));
+    return status;
 }

@@ -50,18 +50,15 @@ PuzzleSet* SeedZeroRun::set_ = nullptr;
 std::vector<std::string>* SeedZeroRun::lines_ = nullptr;
 
 TEST_F(SeedZeroRun, FirstWalkPressesCells2_19_25_5_12) {
-    WalkDraws draws(WalkState{0, 1});
-    WalkHistory history;
-    BoardBits board = 0;
-    StringReport marks;
+    Walk walk{0, 1};
     std::vector<int> cells;
+    BoardBits board = 0;
     for (int j = 1; j <= 5; ++j) {
-        ASSERT_EQ(MakePresses(draws, board, history, marks, 1), PressResult::Pressed);
-        cells.push_back(draws.State().WalkPosition);
+        cells.push_back(walk.Move());
+        board ^= PressMask(static_cast<CellNumber>(cells.back()));
     }
     EXPECT_EQ(cells, (std::vector<int>{2, 19, 25, 5, 12}));
     EXPECT_EQ(board, set_->PuzzleTable[1]);
-    EXPECT_EQ(marks.Text, "");
 }
 
 TEST_F(SeedZeroRun, FirstLinesAreTheKnownPuzzles) {
@@ -110,6 +107,20 @@ TEST_F(SeedZeroRun, WalkLengthsRunFrom5To204EveryTwoHundredPuzzles) {
         ASSERT_EQ(set_->WalkLength[k], (k - 1) % 200 + 5) << k;
 }
 
+TEST(WalkTest, NeverPressesTheSameCellTwiceInARowNorCell1First) {
+    for (std::uint32_t seed : {0u, 1u, 0xDEADBEEFu}) {
+        Walk walk{seed, 1};
+        int previous = walk.WalkPosition;
+        for (int i = 0; i < 10000; ++i) {
+            const int cell = walk.Move();
+            ASSERT_GE(cell, 1);
+            ASSERT_LE(cell, CellCount);
+            ASSERT_NE(cell, previous) << "draw " << i << " from seed " << seed;
+            previous = cell;
+        }
+    }
+}
+
 std::uint32_t SeedAt(int hour, int minute, int second, int hundredths) {
     std::tm local{};
     local.tm_hour = hour;
@@ -118,39 +129,45 @@ std::uint32_t SeedAt(int hour, int minute, int second, int hundredths) {
     return SeedFromTimeOfDay(local, hundredths);
 }
 
-void ExpectSameRunAsTheLiteralSteps(std::uint32_t seed, int rejectedPressLimit) {
-    StringReport report;
-    const PuzzleSet set = GeneratePuzzleSet(seed, report, rejectedPressLimit);
-    const testing::LiteralRun literal = testing::RunLiteralGenerator(seed, rejectedPressLimit);
-    EXPECT_EQ(report.Text, literal.Report);
-    EXPECT_EQ(set.PuzzleTable, literal.Set.PuzzleTable);
-    EXPECT_EQ(set.WalkLength, literal.Set.WalkLength);
-}
-
-TEST(FastGeneratorTest, WritesTheSameBytesAsTheLiteralSteps) {
+// The generator against its rules taken step by step, scans and all, byte
+// for byte: report, puzzles and walk lengths. With a bound of one or two
+// rejected draws, rejected presses abandon their attempts all through the
+// run, which takes the abandoning path many times.
+TEST(GeneratorTest, WritesTheSameBytesAsTheRulesStepByStep) {
     struct Case {
-        const char* name;
+        std::string name;
         std::uint32_t seed;
+        int rejectedPressLimit;
     };
-    const Case cases[] = {
-        {"seed 0", 0},
-        {"seed 1", 1},
-        {"all bits set", 0xFFFFFFFF},
-        {"shortly after noon", SeedAt(12, 0, 3, 41)},
-        {"just before midnight", SeedAt(23, 59, 59, 99)},
+    std::vector<Case> cases = {
+        {"seed 0", 0, RejectedPressLimit},
+        {"seed 1", 1, RejectedPressLimit},
+        {"all bits set", 0xFFFFFFFF, RejectedPressLimit},
+        {"shortly after noon", SeedAt(12, 0, 3, 41), RejectedPressLimit},
+        {"just before midnight", SeedAt(23, 59, 59, 99), RejectedPressLimit},
+        {"seed 0, every rejected press abandons", 0, 1},
+        {"seed 1, every rejected press abandons", 1, 1},
+        {"seed 0, two rejected draws abandon", 0, 2},
+        {"a noon seed, two rejected draws abandon", SeedAt(12, 0, 3, 41), 2},
     };
+    // Seeds spread over the day, as the clock gives them.
+    for (int i = 0; i < 12; ++i)
+        cases.push_back({"time of day " + std::to_string(i),
+                         SeedAt(i * 2, i * 5, i * 7 % 60, i * 31 % 100), RejectedPressLimit});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ExpectSameRunAsTheLiteralSteps(c.seed, RejectedPressLimit);
-    }
-}
-
-// With a bound of one draw, every rejected press abandons its attempt, so a
-// whole run goes through the abandoning path many times.
-TEST(FastGeneratorTest, AbandonsAttemptsAtTheBoundLikeTheLiteralSteps) {
-    for (int limit : {1, 2}) {
-        SCOPED_TRACE(limit);
-        ExpectSameRunAsTheLiteralSteps(0, limit);
+        StringReport report;
+        const PuzzleSet set = GeneratePuzzleSet(c.seed, report, c.rejectedPressLimit);
+        const testing::LiteralRun literal =
+            testing::RunLiteralGenerator(c.seed, c.rejectedPressLimit);
+        EXPECT_EQ(report.Text, literal.Report);
+        EXPECT_EQ(set.PuzzleTable, literal.Set.PuzzleTable);
+        EXPECT_EQ(set.WalkLength, literal.Set.WalkLength);
+        if (c.rejectedPressLimit < RejectedPressLimit) {
+            StringReport unbounded;
+            GeneratePuzzleSet(c.seed, unbounded);
+            EXPECT_NE(report.Text, unbounded.Text) << "no attempt was abandoned";
+        }
     }
 }
 
@@ -159,39 +176,38 @@ WalkHistory StuckHistory(BoardBits board, int wayOut) {
     WalkHistory history;
     for (int n = 1; n <= CellCount; ++n)
         if (n != wayOut)
-            history.TryPush(board ^ PressMask(static_cast<CellNumber>(n)));
-    history.TryPush(board);
+            history.push_back(board ^ PressMask(static_cast<CellNumber>(n)));
+    history.push_back(board);
     return history;
 }
 
 TEST(RejectedPressLimitTest, AStuckWalkIsAbandonedAtTheBound) {
     const BoardBits board = CellBit(4) | CellBit(17);
     WalkHistory history = StuckHistory(board, 0);
-    WalkDraws draws(WalkState{12345, 9});
+    Walk walk{12345, 9};
     std::uint32_t expectedSeed = 12345;
     for (int i = 0; i < RejectedPressLimit; ++i)
         RandomBelow(expectedSeed, 24);
 
     BoardBits pressed = board;
     StringReport marks;
-    EXPECT_EQ(MakePresses(draws, pressed, history, marks, 1), PressResult::Abandoned);
+    EXPECT_FALSE(MakePress(walk, pressed, history, marks));
     EXPECT_EQ(pressed, board);
-    EXPECT_EQ(history.Size(), CellCount + 1);
-    EXPECT_EQ(marks.Text.size(), 2u * RejectedPressLimit);
-    EXPECT_EQ(marks.Text.find_first_not_of('!'), std::string::npos);
-    EXPECT_EQ(draws.State().RandomSeed, expectedSeed);
+    EXPECT_EQ(history, StuckHistory(board, 0));
+    EXPECT_EQ(marks.Text, std::string(2 * RejectedPressLimit, '!'));
+    EXPECT_EQ(walk.RandomSeed, expectedSeed);
 }
 
 TEST(RejectedPressLimitTest, AWalkWithOneWayOutTakesIt) {
     const BoardBits board = CellBit(4) | CellBit(17);
     WalkHistory history = StuckHistory(board, 11);
-    WalkDraws draws(WalkState{777, 1});
+    Walk walk{777, 1};
     BoardBits pressed = board;
     StringReport marks;
-    EXPECT_EQ(MakePresses(draws, pressed, history, marks, 1), PressResult::Pressed);
-    EXPECT_EQ(draws.State().WalkPosition, 11);
+    EXPECT_TRUE(MakePress(walk, pressed, history, marks));
+    EXPECT_EQ(walk.WalkPosition, 11);
     EXPECT_EQ(pressed, board ^ PressMask(11));
-    EXPECT_EQ(history[history.Size()], pressed);
+    EXPECT_EQ(history.back(), pressed);
     EXPECT_EQ(marks.Text.find_first_not_of('!'), std::string::npos);
 }
 

@@ -93,6 +93,32 @@ TEST_F(SeedZeroFiles, ReplacesALongerOldPairWhole) {
     EXPECT_EQ(testing::Names(dir.Path()), (std::set<std::string>{"vorlo.dat", "vorlo.usr"}));
 }
 
+TEST(TemporaryNameTest, OnlyTheToolsOwnNamesAreTemporaries) {
+    struct Case {
+        const char* name;
+        bool temporary;
+    };
+    const Case cases[] = {
+        {".vorlo.dat.AbC123", true},
+        {".vorlo.usr.x1Y2z3", true},
+        {".vorlo.usr.Qq9Qq9.old", true},
+        {".vorlo.dat.AbC12", false},
+        {".vorlo.dat.AbC1234", false},
+        {".vorlo.dat.AbC12-", false},
+        {".vorlo.dat.AbC12.", false},
+        {"vorlo.dat.AbC123", false},
+        {".vorlo.dat.AbC123.old", false},
+        {".vorlo.usr.AbC123.bak", false},
+        {".vorlo.usr.AbC123.ol", false},
+        {".vorlo.xyz.AbC123", false},
+        {"vorlo.dat", false},
+        {".vorlo.dat.", false},
+        {"", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsTemporaryName(c.name), c.temporary) << '"' << c.name << '"';
+}
+
 TEST(InitialBestStepsTest, RoundsDownToFivesThenAddsFive) {
     const std::pair<int, int> cases[] = {{5, 10},  {9, 10},    {10, 15},
                                          {14, 15}, {200, 205}, {204, 205}};

@@ -31,19 +31,6 @@ TEST(RandomBelowTest, AdvancesTheStateThenTakesTheUpperHalfModuloN) {
     }
 }
 
-TEST(RandomJumpTest, AJumpOfNDrawsLandsWhereNDrawsDo) {
-    RandomJump jump;
-    for (int n = 1; n <= 40; ++n) {
-        jump = jump.Next();
-        for (std::uint32_t start : {0u, 1u, 0xDEADBEEFu}) {
-            std::uint32_t seed = start;
-            for (int i = 0; i < n; ++i)
-                RandomBelow(seed, 24);
-            ASSERT_EQ(jump.From(start), seed) << n << " draws from " << start;
-        }
-    }
-}
-
 TEST(SeedTest, TimeOfDayFillsHourMinuteLowAndSecondHundredthsHigh) {
     std::tm local{};
     local.tm_hour = 13;
@@ -66,14 +53,6 @@ TEST(SeedTest, TimePointUsesLocalTimeAndHundredthsOfItsSecond) {
     const auto whole = std::chrono::system_clock::from_time_t(std::mktime(&local));
     const auto t = whole + std::chrono::milliseconds(996);
     EXPECT_EQ(SeedFromTimePoint(t), SeedFromTimeOfDay(local, 99));
-}
-
-TEST(SeedTest, ClockSeedIsTheTimeOfDayNow) {
-    const auto before = std::chrono::system_clock::now();
-    const std::uint32_t seed = SeedFromClock();
-    const auto after = std::chrono::system_clock::now();
-    // Unless a hundredth went by in between, both ends give the same seed.
-    EXPECT_TRUE(seed == SeedFromTimePoint(before) || seed == SeedFromTimePoint(after));
 }
 
 } // namespace

@@ -39,7 +39,7 @@ TEST(SymmetryImagesTest, TheCentreCellIsItsOwnImageEightTimes) {
         EXPECT_EQ(image, CellBit(13));
 }
 
-TEST(SymmetryImagesTest, RowTablesAgreeWithTheCellByCellImages) {
+TEST(SymmetryImagesTest, AgreeWithTheRowsAndColumnsOfTheImageTable) {
     std::mt19937 random(2024);
     for (int i = 0; i < 20000; ++i) {
         const BoardBits b = random() & AllLit;

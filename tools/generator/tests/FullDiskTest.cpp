@@ -3,13 +3,13 @@
 // root included. It must exit non-zero with one line saying why, and leave
 // the old pair byte for byte and nothing else.
 
+#include "RunVorlomake.h"
+#include "ScratchDir.h"
 #include "model/PuzzleFiles.h"
-#include "tests/support/DataImage.h"
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <filesystem>
 #include <gtest/gtest.h>
 #include <linux/fs.h>
 #include <set>
@@ -17,11 +17,14 @@
 #include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/statvfs.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-namespace vorlo::robust {
+namespace vorlo {
 namespace {
+
+using Bytes = std::vector<unsigned char>;
+using testing::ReadBytes;
+using testing::ScratchDir;
 
 // A tmpfs of its own on a scratch directory, unmounted on every path.
 class ScratchMount {
@@ -42,14 +45,14 @@ public:
     // Not mounted when the machine does not allow it (no root, a container).
     bool Mounted() const { return mounted_; }
     int Error() const { return error_; }
-    std::string Path() const { return point_.Dir(); }
+    const std::filesystem::path& Path() const { return point_.Path(); }
 
     bool RemountReadOnly() {
         return ::mount(nullptr, Path().c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
     }
 
 private:
-    ScratchDirectory point_{"vorlo-mount"};
+    ScratchDir point_;
     bool mounted_ = false;
     int error_ = 0;
 };
@@ -58,7 +61,8 @@ private:
 // cleared again on every path so that the directory can be removed.
 class ImmutableDirectory {
 public:
-    explicit ImmutableDirectory(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY)) {
+    explicit ImmutableDirectory(const std::filesystem::path& path)
+        : fd_(::open(path.c_str(), O_RDONLY)) {
         int flags = 0;
         if (fd_ >= 0 && ::ioctl(fd_, FS_IOC_GETFLAGS, &flags) == 0) {
             flags |= FS_IMMUTABLE_FL;
@@ -87,37 +91,9 @@ private:
     int error_ = 0;
 };
 
-struct Outcome {
-    int exitCode = -1;
-    std::string errors;
-};
-
-// Runs vorlomake in dir, its report thrown away, its standard error caught.
-Outcome RunVorlomake(const std::string& dir) {
-    int pipeEnds[2];
-    if (::pipe(pipeEnds) != 0)
-        return {};
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const int nothing = ::open("/dev/null", O_WRONLY);
-        if (::chdir(dir.c_str()) != 0 || ::dup2(nothing, STDOUT_FILENO) < 0 ||
-            ::dup2(pipeEnds[1], STDERR_FILENO) < 0)
-            ::_exit(126);
-        ::close(pipeEnds[0]);
-        ::execl(VORLOMAKE_PATH, "vorlomake", static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    ::close(pipeEnds[1]);
-    Outcome run;
-    char buffer[256];
-    ssize_t got;
-    while ((got = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0)
-        run.errors.append(buffer, static_cast<std::size_t>(got));
-    ::close(pipeEnds[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    return run;
+// Runs vorlomake in dir, its report thrown away.
+testing::Outcome RunVorlomake(const std::filesystem::path& dir) {
+    return testing::RunVorlomake(dir, {testing::ToFile("/dev/null"), {}, {}});
 }
 
 Bytes Pattern(std::size_t size, std::uint8_t seed) {
@@ -127,19 +103,12 @@ Bytes Pattern(std::size_t size, std::uint8_t seed) {
     return bytes;
 }
 
-const FileImage OldLibrary = RegularFile(Pattern(PuzzleLibrarySize, 1));
-const FileImage OldProgress = RegularFile(Pattern(ProgressFileSize, 2));
+const Bytes OldLibrary = Pattern(PuzzleLibrarySize, 1);
+const Bytes OldProgress = Pattern(ProgressFileSize, 2);
 
-void PlaceOldPair(const std::string& dir) {
-    PlaceImage(dir + PuzzleLibraryName, OldLibrary);
-    PlaceImage(dir + ProgressFileName, OldProgress);
-}
-
-std::set<std::string> Names(const std::string& dir) {
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir))
-        names.insert(entry.path().filename().string());
-    return names;
+void PlaceOldPair(const std::filesystem::path& dir) {
+    testing::WriteBytes(dir / PuzzleLibraryName, OldLibrary);
+    testing::WriteBytes(dir / ProgressFileName, OldProgress);
 }
 
 const std::set<std::string> PairNames{PuzzleLibraryName, ProgressFileName};
@@ -152,16 +121,16 @@ long Pages(long bytes) {
 }
 const long OldPairPages = Pages(PuzzleLibrarySize) + Pages(ProgressFileSize);
 
-long FreePages(const std::string& dir) {
+long FreePages(const std::filesystem::path& dir) {
     struct statvfs space {};
     ::statvfs(dir.c_str(), &space);
     return static_cast<long>(space.f_bavail * space.f_frsize) / PageSize();
 }
 
-void ExpectOldPairAlone(const std::string& dir) {
-    EXPECT_EQ(ReadImage(dir + PuzzleLibraryName), OldLibrary);
-    EXPECT_EQ(ReadImage(dir + ProgressFileName), OldProgress);
-    EXPECT_EQ(Names(dir), PairNames) << "a temporary file was left behind";
+void ExpectOldPairAlone(const std::filesystem::path& dir) {
+    EXPECT_EQ(ReadBytes(dir / PuzzleLibraryName), OldLibrary);
+    EXPECT_EQ(ReadBytes(dir / ProgressFileName), OldProgress);
+    EXPECT_EQ(testing::Names(dir), PairNames) << "a temporary file was left behind";
 }
 
 std::string SkipText(const char* what, int error, const char* needs) {
@@ -176,7 +145,7 @@ struct FullCase {
     const char* error;
 };
 
-class FullDiskTest : public testing::TestWithParam<FullCase> {};
+class FullDiskTest : public ::testing::TestWithParam<FullCase> {};
 
 TEST_P(FullDiskTest, FailsWithOneLineAndKeepsTheOldPair) {
     const FullCase& c = GetParam();
@@ -197,9 +166,9 @@ TEST_P(FullDiskTest, FailsWithOneLineAndKeepsTheOldPair) {
         ASSERT_TRUE(mount.RemountReadOnly()) << std::strerror(errno);
     }
 
-    const Outcome run = RunVorlomake(mount.Path());
+    const testing::Outcome run = RunVorlomake(mount.Path());
     EXPECT_NE(run.exitCode, 0);
-    EXPECT_EQ(run.errors, std::string("vorlomake: ") + c.error + "\n");
+    EXPECT_EQ(run.err, std::string("vorlomake: ") + c.error + "\n");
     ExpectOldPairAlone(mount.Path());
 }
 
@@ -208,17 +177,17 @@ TEST_P(FullDiskTest, FailsWithOneLineAndKeepsTheOldPair) {
 // library, or one page short of the new pair.
 INSTANTIATE_TEST_SUITE_P(
     Cases, FullDiskTest,
-    testing::Values(FullCase{"NoRoomForTheLibrary", Pages(PuzzleLibrarySize) - 1, 0, false,
-                             "cannot write vorlo.dat: No space left on device"},
-                    FullCase{"RoomForTheLibraryOnly", OldPairPages - 1, 0, false,
-                             "cannot write vorlo.usr: No space left on device"},
-                    FullCase{"NoInodeForTheLibrary", -1, 3, false,
-                             "cannot create vorlo.dat: No space left on device"},
-                    FullCase{"NoInodeForTheProgressFile", -1, 4, false,
-                             "cannot create vorlo.usr: No space left on device"},
-                    FullCase{"ReadOnlyMount", -1, 0, true,
-                             "cannot create vorlo.dat: Read-only file system"}),
-    [](const testing::TestParamInfo<FullCase>& info) { return std::string(info.param.name); });
+    ::testing::Values(FullCase{"NoRoomForTheLibrary", Pages(PuzzleLibrarySize) - 1, 0, false,
+                               "cannot write vorlo.dat: No space left on device"},
+                      FullCase{"RoomForTheLibraryOnly", OldPairPages - 1, 0, false,
+                               "cannot write vorlo.usr: No space left on device"},
+                      FullCase{"NoInodeForTheLibrary", -1, 3, false,
+                               "cannot create vorlo.dat: No space left on device"},
+                      FullCase{"NoInodeForTheProgressFile", -1, 4, false,
+                               "cannot create vorlo.usr: No space left on device"},
+                      FullCase{"ReadOnlyMount", -1, 0, true,
+                               "cannot create vorlo.dat: Read-only file system"}),
+    [](const ::testing::TestParamInfo<FullCase>& info) { return std::string(info.param.name); });
 
 // The same harness with room to spare: the run goes through and replaces the pair.
 TEST(TmpfsRunTest, RoomForBothReplacesThePair) {
@@ -227,30 +196,29 @@ TEST(TmpfsRunTest, RoomForBothReplacesThePair) {
         GTEST_SKIP() << SkipText("mount a tmpfs", mount.Error(), "root allowed to mount");
     }
     PlaceOldPair(mount.Path());
-    const Outcome run = RunVorlomake(mount.Path());
+    const testing::Outcome run = RunVorlomake(mount.Path());
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.errors, "");
-    const FileImage library = ReadImage(mount.Path() + PuzzleLibraryName);
-    EXPECT_EQ(library.bytes.size(), std::size_t{PuzzleLibrarySize});
+    EXPECT_EQ(run.err, "");
+    const Bytes library = ReadBytes(mount.Path() / PuzzleLibraryName);
+    EXPECT_EQ(library.size(), std::size_t{PuzzleLibrarySize});
     EXPECT_NE(library, OldLibrary);
-    EXPECT_EQ(ReadImage(mount.Path() + ProgressFileName).bytes.size(),
-              std::size_t{ProgressFileSize});
-    EXPECT_EQ(Names(mount.Path()), PairNames);
+    EXPECT_EQ(ReadBytes(mount.Path() / ProgressFileName).size(), std::size_t{ProgressFileSize});
+    EXPECT_EQ(testing::Names(mount.Path()), PairNames);
 }
 
 TEST(UnwritableDirectoryTest, ImmutableDirectoryKeepsTheOldPair) {
-    ScratchDirectory dir("vorlo-immutable");
-    PlaceOldPair(dir.Dir());
-    ImmutableDirectory immutable(dir.Dir());
+    ScratchDir dir;
+    PlaceOldPair(dir.Path());
+    ImmutableDirectory immutable(dir.Path());
     if (!immutable.Set()) {
         GTEST_SKIP() << SkipText("mark a directory immutable", immutable.Error(),
                                  "root on a file system with the immutable flag");
     }
-    const Outcome run = RunVorlomake(dir.Dir());
+    const testing::Outcome run = RunVorlomake(dir.Path());
     EXPECT_NE(run.exitCode, 0);
-    EXPECT_EQ(run.errors, "vorlomake: cannot create vorlo.dat: Operation not permitted\n");
-    ExpectOldPairAlone(dir.Dir());
+    EXPECT_EQ(run.err, "vorlomake: cannot create vorlo.dat: Operation not permitted\n");
+    ExpectOldPairAlone(dir.Path());
 }
 
 } // namespace
-} // namespace vorlo::robust
+} // namespace vorlo
