@@ -20,6 +20,17 @@ constexpr char CongratulationsText[] = "Congratulations.";
 // The longest steps label: a capped count and a four-character best.
 constexpr char LongestStepsText[] = "Step 1000/0000";
 
+// Next and Previous step from a puzzle in range. A damaged number (read from
+// the progress file at start-up) leads to the nearest puzzle instead, since a
+// failed load keeps the number and would otherwise be tried again for ever.
+std::int16_t Stepped(std::int16_t k, int step) {
+    if (k < 1)
+        return 1;
+    if (k > PuzzleCount)
+        return PuzzleCount;
+    return static_cast<std::int16_t>(k + step);
+}
+
 } // namespace
 
 StartUpSources SystemStartUpSources() {
@@ -30,11 +41,17 @@ Game::Game(GameView& view, StartUpSources sources) : view_(view), sources_(std::
     stepsText_.reserve(sizeof LongestStepsText);
 }
 
+const std::string& Game::DataDir() const {
+    if (dataDir_.empty())
+        throw EInOutError(InOutCode::ProgramFileUnknown);
+    return dataDir_;
+}
+
 void Game::FormCreate() {
     random_.Seed(sources_.seed());
     state_.RandomMode = false;
     dataDir_ = sources_.dataDir();
-    ReadCurrentNumber(dataDir_, state_.CurrentNumber);
+    ReadCurrentNumber(DataDir(), state_.CurrentNumber);
     LoadNumberedPuzzle(state_.CurrentNumber);
 }
 
@@ -67,8 +84,8 @@ void Game::RestartPuzzle() {
 }
 
 void Game::LoadNumberedPuzzle(std::int16_t number) {
-    const BoardBits board = ReadPuzzle(dataDir_, number);
-    const std::uint8_t best = SaveNumberAndReadBest(dataDir_, number);
+    const BoardBits board = ReadPuzzle(DataDir(), number);
+    const std::uint8_t best = SaveNumberAndReadBest(DataDir(), number);
     state_.RandomMode = false;
     state_.CurrentNumber = number;
     state_.BoardBits = board;
@@ -98,7 +115,7 @@ void Game::AfterPress() {
     if (AnyCellLit())
         return;
     if (!state_.RandomMode && state_.Steps < state_.BestSteps) {
-        WriteBestSteps(dataDir_, state_.CurrentNumber, state_.Steps);
+        WriteBestSteps(DataDir(), state_.CurrentNumber, state_.Steps);
         // The next load brings its own best; should it fail, this puzzle stays
         // and the record just stored is the one to beat.
         state_.BestSteps = state_.Steps;
@@ -111,9 +128,11 @@ void Game::AfterPress() {
         MakeRandomPuzzle(static_cast<std::uint8_t>(state_.BestSteps & 0xFF));
         return;
     }
-    const bool last = state_.CurrentNumber >= PuzzleCount;
-    LoadNumberedPuzzle(last ? std::int16_t{1}
-                            : static_cast<std::int16_t>(state_.CurrentNumber + 1));
+    // After the last puzzle comes the first, and after a damaged number too,
+    // for the same reason as in Stepped.
+    const std::int16_t k = state_.CurrentNumber;
+    LoadNumberedPuzzle(k >= 1 && k < PuzzleCount ? static_cast<std::int16_t>(k + 1)
+                                                 : std::int16_t{1});
 }
 
 void Game::MakeRandomPuzzle(std::uint8_t level) {
@@ -134,11 +153,11 @@ void Game::FileRestart() {
 }
 
 void Game::FileNext() {
-    LoadNumberedPuzzle(static_cast<std::int16_t>(state_.CurrentNumber + 1));
+    LoadNumberedPuzzle(Stepped(state_.CurrentNumber, +1));
 }
 
 void Game::FilePrevious() {
-    LoadNumberedPuzzle(static_cast<std::int16_t>(state_.CurrentNumber - 1));
+    LoadNumberedPuzzle(Stepped(state_.CurrentNumber, -1));
 }
 
 void Game::ShowRule() {

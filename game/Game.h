@@ -43,7 +43,10 @@ public:
     explicit Game(GameView& view, StartUpSources sources = SystemStartUpSources());
 
     const PlayState& State() const { return state_; }
-    const std::string& DataDir() const { return dataDir_; }
+    // The program's directory found by FormCreate. Where it could not be
+    // found, this and every file operation throw EInOutError with code
+    // ProgramFileUnknown: no file is ever looked for anywhere else.
+    const std::string& DataDir() const;
 
     // Seeds the random source, finds DataDir and resumes the saved puzzle.
     void FormCreate();
@@ -77,7 +80,7 @@ private:
     GameView& view_;
     StartUpSources sources_;
     RandomSource random_;
-    std::string dataDir_;
+    std::string dataDir_; // empty while unknown
     PlayState state_;
     // Reused for every steps label, so that a press allocates nothing.
     std::string stepsText_;

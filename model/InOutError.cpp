@@ -23,6 +23,8 @@ std::string InOutMessage(int code) {
         return "ディスクがいっぱいです";
     case InOutCode::NotANumber:
         return "入力値が数値ではありません";
+    case InOutCode::ProgramFileUnknown:
+        return "プログラムファイルの場所が分かりません (/proc/self/exe も起動時のパスも読めません)";
     default:
         break;
     }
@@ -38,7 +40,7 @@ std::string InOutMessage(int code) {
 //   EACCES, EPERM, EROFS, EISDIR        -> 5   access denied
 //   ENOSPC, EDQUOT, EFBIG               -> 101 disk full
 // Every other host error becomes 1000 + errno. Host error numbers are
-// positive, so these codes lie above every code of the file layer (2 to 131)
+// positive, so these codes lie above every code of the file layer (2 to 150)
 // and stay distinct from one another: the player sees "I/O エラー (1005)" for
 // EIO and can still tell which host error it was. Short reads (100), short
 // writes (101) and negative seek positions (131) are detected by the file

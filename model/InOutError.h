@@ -20,6 +20,9 @@ inline constexpr int DiskFull = 101;
 inline constexpr int FileNotOpen = 103;
 inline constexpr int NotANumber = 106;
 inline constexpr int NegativeSeek = 131;
+// The system tells neither the running program's file nor the path it was
+// started by, so the data directory beside it is unknown and no file is opened.
+inline constexpr int ProgramFileUnknown = 150;
 } // namespace InOutCode
 
 // The text shown to the player for an I/O code, without the closing full stop.

@@ -41,12 +41,15 @@ BoardBits ReadPuzzle(const std::string& dataDir, std::int16_t k) {
 }
 
 // The number goes in as its 16-bit pattern, low byte first, so that
-// ReadCurrentNumber gives back exactly k, negative numbers included.
+// ReadCurrentNumber gives back exactly k, negative numbers included. Both
+// bytes go in one write: a kill or a failure there leaves the old number or
+// the new one, never half of each.
 std::uint8_t SaveNumberAndReadBest(const std::string& dataDir, std::int16_t k) {
     RecordFile progress(dataDir + ProgressFileName, OpenMode::ReadWrite, ProgressRecordSize);
     const auto number = static_cast<std::uint16_t>(k);
-    WriteByte(progress, static_cast<std::uint8_t>(number & 0xFF));
-    WriteByte(progress, static_cast<std::uint8_t>(number >> 8));
+    const std::array<std::uint8_t, 2> bytes{static_cast<std::uint8_t>(number & 0xFF),
+                                            static_cast<std::uint8_t>(number >> 8)};
+    progress.Write(bytes);
     progress.Seek(k + 1);
     const std::uint8_t best = ReadByte(progress);
     progress.Close();

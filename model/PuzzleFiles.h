@@ -36,8 +36,9 @@ inline constexpr int ProgressFileSize = 2 + PuzzleCount;
 // the end of the library (code 100), also from a file that is longer.
 BoardBits ReadPuzzle(const std::string& dataDir, std::int16_t k);
 
-// Writes k as the current puzzle number (bytes 0 and 1), then returns the
-// best-steps byte of puzzle k. Bytes written before a failing step stay written.
+// Writes k as the current puzzle number (bytes 0 and 1, both or neither), then
+// returns the best-steps byte of puzzle k. A number written before a failing
+// step stays written.
 std::uint8_t SaveNumberAndReadBest(const std::string& dataDir, std::int16_t k);
 
 // Stores the low byte of steps as the best-steps byte of puzzle k.

@@ -78,12 +78,16 @@ void RecordFile::Read(std::span<std::uint8_t> record) {
     position_ += recordSize_;
 }
 
-void RecordFile::Write(std::span<const std::uint8_t> record) {
-    assert(record.size() == static_cast<std::size_t>(recordSize_));
-    CheckWithinFile(fd_.Get(), position_ + recordSize_);
-    Transfer(record, position_, InOutCode::DiskFull,
+// The loop in Transfer only goes on after a short write, which the system
+// makes of a write this small within a regular file only when a file-size
+// limit falls inside it.
+void RecordFile::Write(std::span<const std::uint8_t> records) {
+    assert(!records.empty() && records.size() % static_cast<std::size_t>(recordSize_) == 0);
+    const auto size = static_cast<off_t>(records.size());
+    CheckWithinFile(fd_.Get(), position_ + size);
+    Transfer(records, position_, InOutCode::DiskFull,
              [this](auto* data, auto size, auto at) { return pwrite(fd_.Get(), data, size, at); });
-    position_ += recordSize_;
+    position_ += size;
 }
 
 void RecordFile::Close() {

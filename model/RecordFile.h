@@ -27,12 +27,13 @@ public:
     // before it reaches the system.
     void Seek(std::int32_t record);
 
-    // Reads or writes one whole record at the current position and moves past
-    // it. A read that meets the end of the file first fails with code 100. A
-    // write never extends the file: one that would reach past its end stores
-    // nothing and fails with code 100 as well.
+    // Reads one whole record at the current position and moves past it. A read
+    // that meets the end of the file first fails with code 100.
     void Read(std::span<std::uint8_t> record);
-    void Write(std::span<const std::uint8_t> record);
+    // Writes one or more whole records at the current position, all in one
+    // call of the system, and moves past them. A write never extends the file:
+    // one that would reach past its end stores nothing and fails with code 100.
+    void Write(std::span<const std::uint8_t> records);
 
     // The checked close of the success path.
     void Close();

@@ -1,34 +1,115 @@
 #include "ui/HelpWindow.h"
 
-#include <QFileInfo>
+#include "model/FileDescriptor.h"
+
+#include <QFile>
+#include <QImage>
+#include <QStringDecoder>
 #include <QUrl>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace vorlo {
+
+namespace {
+
+QString SystemError(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// The whole document, or the reason it is not shown.
+struct HelpDocument {
+    QByteArray bytes;
+    std::optional<QString> problem;
+};
+
+// Read through POSIX with the path's own bytes, whatever their encoding.
+// O_NONBLOCK keeps a FIFO in the document's place from blocking the open;
+// only a regular file is read at all, and never more than the limit and one
+// byte, even if it grows meanwhile.
+HelpDocument ReadDocument(const std::string& path) {
+    const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    struct stat status {};
+    if (!fd.IsOpen() || ::fstat(fd.Get(), &status) != 0)
+        return {{}, QStringLiteral("cannot be opened (%1)").arg(SystemError(errno))};
+    if (!S_ISREG(status.st_mode))
+        return {{}, QStringLiteral("is not a regular file")};
+    const QString tooLarge = QStringLiteral("is larger than %1 KiB").arg(HelpSizeLimit / 1024);
+    if (static_cast<std::size_t>(status.st_size) > HelpSizeLimit)
+        return {{}, tooLarge};
+    QByteArray bytes(static_cast<qsizetype>(HelpSizeLimit + 1), Qt::Uninitialized);
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::read(fd.Get(), bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return {{}, QStringLiteral("cannot be read (%1)").arg(SystemError(errno))};
+        if (n == 0)
+            break;
+        done += n;
+    }
+    if (static_cast<std::size_t>(done) > HelpSizeLimit)
+        return {{}, tooLarge};
+    bytes.truncate(done);
+    return {bytes, std::nullopt};
+}
+
+// As a browser reads it: the encoding that the document declares, else UTF-8.
+QString DecodeHtml(const QByteArray& bytes) {
+    QStringDecoder decoder = QStringDecoder::decoderForHtml(bytes);
+    return decoder.isValid() ? decoder.decode(bytes) : QString::fromUtf8(bytes);
+}
+
+} // namespace
 
 HelpWindow::HelpWindow(QWidget* owner) : QTextBrowser(owner) {
     setWindowFlag(Qt::Window);
     // Closing the main window ends the program even while help is open.
     setAttribute(Qt::WA_QuitOnClose, false);
     setWindowTitle(QStringLiteral("Vorlo! Help"));
-    setOpenExternalLinks(false);
+    // Links within the document jump to their anchor; all others go nowhere.
+    setOpenLinks(false);
+    connect(this, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) {
+        if (link.isRelative() && link.path().isEmpty() && link.hasFragment())
+            scrollToAnchor(link.fragment());
+    });
     resize(520, 440);
 }
 
-void HelpWindow::ShowTopic(const QString& path, const QString& topic) {
+void HelpWindow::ShowTopic(const std::string& path, const QString& topic) {
     show();
     raise();
     activateWindow();
-    const QFileInfo file(path);
-    if (!file.isFile() || !file.isReadable()) {
-        setHtml(QStringLiteral("<h3>Help is not available</h3><p>The help file <b>%1</b> "
-                               "cannot be opened. It belongs beside the game's program "
-                               "file:</p><p><tt>%2</tt></p>")
-                    .arg(QString::fromLatin1(HelpFileName), path.toHtmlEscaped()));
+    const HelpDocument document = ReadDocument(path);
+    if (document.problem) {
+        ShowProblem(path, *document.problem);
         return;
     }
-    QUrl url = QUrl::fromLocalFile(file.absoluteFilePath());
-    url.setFragment(topic);
-    setSource(url, QTextDocument::HtmlResource);
+    setHtml(DecodeHtml(document.bytes));
+    scrollToAnchor(topic);
+}
+
+void HelpWindow::ShowProblem(const std::string& path, const QString& problem) {
+    const QString shownPath = QFile::decodeName(QByteArray::fromStdString(path));
+    setHtml(QStringLiteral("<h3>Help is not available</h3><p>The help file <b>%1</b> %2. "
+                           "It belongs beside the game's program file:</p><p><tt>%3</tt></p>")
+                .arg(QString::fromLatin1(HelpFileName), problem.toHtmlEscaped(),
+                     shownPath.toHtmlEscaped()));
+}
+
+// An empty resource rather than none, for which the document and its image
+// handler would open the named file themselves.
+QVariant HelpWindow::loadResource(int type, const QUrl&) {
+    if (type != QTextDocument::ImageResource)
+        return QByteArray();
+    QImage blank(1, 1, QImage::Format_ARGB32);
+    blank.fill(Qt::transparent);
+    return blank;
 }
 
 } // namespace vorlo

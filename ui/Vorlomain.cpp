@@ -183,8 +183,7 @@ void TForm1::Index1Click() {
     Guarded([&] {
         if (!Help)
             Help = new HelpWindow(this);
-        Help->ShowTopic(QString::fromStdString(game_.DataDir()) + QString::fromLatin1(HelpFileName),
-                        QString::fromLatin1(HelpTopic));
+        Help->ShowTopic(game_.DataDir() + HelpFileName, QString::fromLatin1(HelpTopic));
     });
 }
 

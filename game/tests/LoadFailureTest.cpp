@@ -2,6 +2,7 @@
 #include "model/InOutError.h"
 #include "model/PuzzleFiles.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <ostream>
 
@@ -71,6 +72,72 @@ INSTANTIATE_TEST_SUITE_P(
         FailedLoad{"FileRestartFromRandomWithoutLibrary", true, &Game::FileRestart, 0, 2, NoNumber,
                    5},
         FailedLoad{"FileRestartFromRandomWithoutItsBest", true, &Game::FileRestart, 6, 100, 5, 5}),
+    [](const auto& info) { return info.param.name; });
+
+// A saved number outside 1 ... 2000 fails the load at start-up and stays
+// current. Next and Previous then go to the nearest puzzle and a win to the
+// first, so no command tries the same failing load again and again; the
+// menus still enable Next below 2000 and Previous above 1.
+struct DamagedNumber {
+    const char* name;
+    std::int16_t saved;
+    int startCode;
+    bool nextEnabled, previousEnabled;
+    std::int16_t afterNext, afterPrevious;
+};
+
+void PrintTo(const DamagedNumber& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DamagedNumberTest : public testing::TestWithParam<DamagedNumber> {
+protected:
+    void SetUp() override {
+        files.Write(ProgressFileName, DataFiles::Progress(GetParam().saved));
+        EXPECT_EQ(InOutErrorOf([&] { game.FormCreate(); }), GetParam().startCode);
+        EXPECT_EQ(game.State().CurrentNumber, GetParam().saved);
+        EXPECT_EQ(game.NextEnabled(), GetParam().nextEnabled);
+        EXPECT_EQ(game.PreviousEnabled(), GetParam().previousEnabled);
+        view.Take();
+    }
+
+    void ExpectLoaded(std::int16_t number) {
+        EXPECT_EQ(game.State().CurrentNumber, number);
+        EXPECT_EQ(game.State().BoardBits, TestPuzzle(number));
+        EXPECT_EQ(files.Read(ProgressFileName), DataFiles::Progress(number));
+    }
+
+    DataFiles files;
+    RecordingView view;
+    Game game{view, TestSources(files)};
+};
+
+TEST_P(DamagedNumberTest, NextGoesToTheNearestPuzzle) {
+    game.FileNext();
+    ExpectLoaded(GetParam().afterNext);
+}
+
+TEST_P(DamagedNumberTest, PreviousGoesToTheNearestPuzzle) {
+    game.FilePrevious();
+    ExpectLoaded(GetParam().afterPrevious);
+}
+
+TEST_P(DamagedNumberTest, AWinGoesOnWithTheFirstPuzzle) {
+    PressAll(game, {1, 1});
+    const Log won = view.Take();
+    EXPECT_NE(std::find(won.begin(), won.end(), BoxEntry("Congratulations.")), won.end());
+    ExpectLoaded(1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SavedNumbers, DamagedNumberTest,
+    testing::Values(
+        DamagedNumber{"Smallest", -32768, InOutCode::NegativeSeek, true, false, 1, 1},
+        DamagedNumber{"MinusOne", -1, InOutCode::NegativeSeek, true, false, 1, 1},
+        DamagedNumber{"Zero", 0, InOutCode::NegativeSeek, true, false, 1, 1},
+        DamagedNumber{"OnePastTheLast", 2001, InOutCode::ReadBeyondEnd, false, true, 2000, 2000},
+        DamagedNumber{"TwoPastTheLast", 2002, InOutCode::ReadBeyondEnd, false, true, 2000, 2000},
+        DamagedNumber{"Largest", 32767, InOutCode::ReadBeyondEnd, false, true, 2000, 2000}),
     [](const auto& info) { return info.param.name; });
 
 // After a win whose next puzzle fails to load, the solved puzzle stays: a

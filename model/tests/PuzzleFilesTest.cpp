@@ -148,16 +148,17 @@ struct SaveNumberFailure {
 
 using SaveNumberFailureTest = DataFilesTableTest<SaveNumberFailure>;
 
-// The number bytes written before the failing step stay written; the file
-// is never grown to take them.
-TEST_P(SaveNumberFailureTest, KeepsBytesWrittenBeforeTheFailure) {
+// A number written before the failing step stays written. It goes in whole
+// or not at all: a file too short for both bytes takes neither, and is never
+// grown to take them.
+TEST_P(SaveNumberFailureTest, KeepsTheNumberWrittenBeforeTheFailure) {
     Bytes progress = Filled(GetParam().progressSize);
     Put(ProgressFileName, progress);
     EXPECT_EQ(CodeOf([&] { SaveNumberAndReadBest(DataDir(), GetParam().k); }), GetParam().code);
-    if (progress.size() > 0)
+    if (progress.size() >= 2) {
         progress[0] = GetParam().low;
-    if (progress.size() > 1)
         progress[1] = GetParam().high;
+    }
     EXPECT_EQ(Progress(), progress);
 }
 
@@ -166,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SaveNumberFailure{"TwoByteFile", 2, 5, 0x05, 0x00, 100},
                       SaveNumberFailure{"EndsBeforeBestByte", 2001, 2000, 0xD0, 0x07, 100},
                       SaveNumberFailure{"BeyondLastPuzzle", 2002, 2001, 0xD1, 0x07, 100},
-                      SaveNumberFailure{"OneByteFileNeverGrows", 1, 5, 0x05, 0x00, 100},
+                      SaveNumberFailure{"OneByteFileTakesNoHalfNumber", 1, 5, 0x05, 0x00, 100},
                       SaveNumberFailure{"EmptyFileNeverGrows", 0, 5, 0x05, 0x00, 100},
                       SaveNumberFailure{"NegativePosition", 2002, -2, 0xFE, 0xFF, 131}),
     CaseName);

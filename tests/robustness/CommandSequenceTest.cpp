@@ -1,9 +1,8 @@
 // Random command sequences through the game (numbered and random play, wins,
-// restarts, navigation), with the data files faulted and healed between
-// commands. After every command the board is the start position with the
-// presses since the last load or restart applied, Steps is at most 1000, and
-// the progress file has only taken the number being loaded and new records
-// of the puzzle on the board.
+// restarts, navigation, from a saved number in range or damaged), with the
+// data files faulted and healed between commands. After every command the board is the start
+// position with the presses since the last load or restart applied, Steps is at most 1000, and the
+// progress file has only taken the number being loaded and new records of the puzzle on the board.
 
 #include "model/PuzzleFiles.h"
 #include "tests/support/DataImage.h"
@@ -150,11 +149,16 @@ std::string Play(Game& game, PlayOracle& oracle, Dice& dice) {
     return oracle.Run(Command::About);
 }
 
+// Saved numbers outside 1 ... 2000, which fail the load at start-up.
+constexpr std::int16_t DamagedNumbers[] = {-32768, -1, 0, 2001, 2002, 32767};
+
 // One sequence from start-up, most of them on an intact pair, some starting
-// near the last puzzle so that 2000 wraps to 1.
+// near the last puzzle so that 2000 wraps to 1, some from a damaged number.
 std::string RunSequence(std::uint32_t seed, PlayCounts& total) {
     Dice dice(seed);
-    const auto number = static_cast<std::int16_t>(dice.OneIn(4) ? PuzzleCount - dice.Below(6)
+    const auto number =
+        dice.OneIn(8) ? DamagedNumbers[dice.Below(std::size(DamagedNumbers))]
+                      : static_cast<std::int16_t>(dice.OneIn(4) ? PuzzleCount - dice.Below(6)
                                                                 : 1 + dice.Below(PuzzleCount));
     FaultyFiles files(dice, number);
     if (dice.OneIn(5))

@@ -47,15 +47,11 @@ std::int16_t SavedNumber(const FileImage& progress) {
     return static_cast<std::int16_t>(high.value_or(0) << 8 | low.value_or(0));
 }
 
-std::uint8_t NumberByte(std::int16_t k, long index) {
-    const auto raw = static_cast<std::uint16_t>(k);
-    return static_cast<std::uint8_t>(index == 0 ? raw & 0xFF : raw >> 8);
-}
-
 bool KnownCode(int code) {
     using namespace InOutCode;
-    const int codes[] = {FileNotFound,  PathNotFound, TooManyOpenFiles, AccessDenied, InvalidDrive,
-                         ReadBeyondEnd, DiskFull,     FileNotOpen,      NotANumber,   NegativeSeek};
+    const int codes[] = {FileNotFound, PathNotFound,  TooManyOpenFiles,  AccessDenied,
+                         InvalidDrive, ReadBeyondEnd, DiskFull,          FileNotOpen,
+                         NotANumber,   NegativeSeek,  ProgramFileUnknown};
     return std::find(std::begin(codes), std::end(codes), code) != std::end(codes) || code >= 1000;
 }
 
@@ -82,24 +78,38 @@ int LevelOf(Command command) {
     }
 }
 
+bool InRange(std::int16_t k) {
+    return k >= 1 && k <= PuzzleCount;
+}
+
 // The numbered puzzle that command loads from the state was; for a press,
-// the one that follows a win.
+// the one that follows a win. From a number outside 1 ... 2000 Next and
+// Previous go to the nearest puzzle, and a win to the first.
 std::optional<std::int16_t> LoadTarget(Command command, const PlayState& was) {
     const std::int16_t k = was.CurrentNumber;
+    const auto nearest = [k] { return k < 1 ? std::int16_t{1} : std::int16_t{PuzzleCount}; };
     switch (command) {
     case Command::Press:
         if (was.RandomMode)
             return std::nullopt;
-        return k >= PuzzleCount ? std::int16_t{1} : static_cast<std::int16_t>(k + 1);
+        return InRange(k) && k < PuzzleCount ? static_cast<std::int16_t>(k + 1) : std::int16_t{1};
     case Command::FileRestart:
         return was.RandomMode ? std::optional<std::int16_t>(k) : std::nullopt;
     case Command::FileNext:
-        return static_cast<std::int16_t>(k + 1);
+        return InRange(k) ? static_cast<std::int16_t>(k + 1) : nearest();
     case Command::FilePrevious:
-        return static_cast<std::int16_t>(k - 1);
+        return InRange(k) ? static_cast<std::int16_t>(k - 1) : nearest();
     default:
         return std::nullopt;
     }
+}
+
+// Files that hold every record the game can ask for.
+bool Whole(const DataImage& files) {
+    return files.library.kind == FileKind::Regular &&
+           files.library.bytes.size() >= PuzzleLibrarySize &&
+           files.progress.kind == FileKind::Regular &&
+           files.progress.bytes.size() >= ProgressFileSize;
 }
 
 } // namespace
@@ -195,8 +205,13 @@ std::string PlayOracle::Run(Command command, CellNumber cell) {
     }
     const DataImage& before = touched ? before_ : files_;
     ++counts_.commands;
-    CheckError(error, LoadTarget(command, was).has_value());
+    const auto target = LoadTarget(command, was);
+    CheckError(error, target.has_value());
     const bool won = command == Command::Press && IsSolved(was.BoardBits ^ pressed_);
+    // Whatever the number was, a load of a puzzle in range finds its records
+    // in whole files; a command that failed there would fail again.
+    if (error && target && InRange(*target) && (command != Command::Press || won) && Whole(before))
+        Fail("the load of puzzle " + std::to_string(*target) + " failed on whole data files");
     CheckFiles(before, was, command, won);
     CheckCommand(command, was, before, error.has_value());
     CheckBoard();
@@ -251,8 +266,9 @@ void PlayOracle::CheckError(std::optional<int> error, bool mayFail) {
 }
 
 // Neither file changes length; the library is never written; progress bytes
-// 0 and 1 only take the number being loaded, and a best-steps byte only the
-// winning count of the numbered puzzle on the board, below the byte it replaces.
+// 0 and 1 only take the number being loaded, both at once, and a best-steps
+// byte only the winning count of the numbered puzzle on the board, below the
+// byte it replaces.
 void PlayOracle::CheckFiles(const DataImage& before, const PlayState& was, Command command,
                             bool won) {
     Check(files_.library == before.library, "the library changed");
@@ -265,19 +281,23 @@ void PlayOracle::CheckFiles(const DataImage& before, const PlayState& was, Comma
     if (now == old)
         return;
     const auto target = command == Command::Press && !won ? std::nullopt : LoadTarget(command, was);
+    // The number is written whole, so the one on disk is the old one or the
+    // one being loaded, and a file too short for both bytes keeps its bytes.
+    const std::size_t numberBytes = std::min<std::size_t>(2, now.size());
+    if (!std::equal(now.begin(), now.begin() + numberBytes, old.begin()) &&
+        !(target && numberBytes == 2 && SavedNumber(files_.progress) == *target))
+        Fail("the number on disk went from " + std::to_string(SavedNumber(before.progress)) +
+             " to " + std::to_string(SavedNumber(files_.progress)) +
+             ", which is no number the game loaded");
     const auto steps = static_cast<std::uint8_t>(std::min<long>(presses_, StepLimit));
-    for (std::size_t i = 0; i < now.size(); ++i) {
+    for (std::size_t i = numberBytes; i < now.size(); ++i) {
         if (now[i] == old[i])
             continue;
-        const bool allowed = i < 2 ? target && now[i] == NumberByte(*target, static_cast<long>(i))
-                                   : won && !was.RandomMode &&
-                                         static_cast<long>(i) == was.CurrentNumber + 1L &&
-                                         i < ProgressFileSize && now[i] < old[i] && now[i] == steps;
-        if (!allowed)
+        if (!won || was.RandomMode || static_cast<long>(i) != was.CurrentNumber + 1L ||
+            i >= ProgressFileSize || now[i] >= old[i] || now[i] != steps)
             Fail("progress byte " + std::to_string(i) + " went from " + std::to_string(old[i]) +
                  " to " + std::to_string(now[i]) +
-                 (i < 2 ? " with no load of that number"
-                        : ", which is no new record of the puzzle on the board"));
+                 ", which is no new record of the puzzle on the board");
     }
 }
 
@@ -373,6 +393,7 @@ void PlayOracle::CheckLoaded(std::int16_t k) {
           "the board is not the library's puzzle of that number");
     Check(ByteAt(files_.progress, k + 1L) == now.BestSteps && now.BestText == Padded(now.BestSteps),
           "the best steps are not those stored for the puzzle loaded");
+    Check(SavedNumber(files_.progress) == k, "the number on disk is not the puzzle loaded");
 }
 
 void PlayOracle::CheckBoard() {

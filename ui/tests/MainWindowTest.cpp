@@ -215,8 +215,7 @@ private slots:
         QVERIFY(!help->testAttribute(Qt::WA_QuitOnClose));
         QVERIFY(QTest::qWaitForWindowExposed(help));
         if (present) {
-            QCOMPARE(help->source().fragment(), "HID_N0001");
-            QCOMPARE(help->source().fileName(), "VORLO.HLP");
+            QVERIFY(help->toPlainText().contains("How to play"));
             QTRY_VERIFY(help->verticalScrollBar()->value() > 0);
             const int topic = help->verticalScrollBar()->value();
             help->verticalScrollBar()->setValue(0);
