@@ -1,7 +1,8 @@
 # Sourced by the tests that play the real game under a virtual X server of
 # their own: a scratch directory, the display, the game's windows found by
-# their exact captions, the board read from screenshots by the discs'
-# colours, and clicks on cells. Ends everything it started on exit.
+# their exact captions and their places on screen, the board read from
+# screenshots by the discs' colours, and clicks on cells. Ends everything it
+# started on exit.
 #
 # The sourcing script sets `game_binary` (the program to start) before it
 # calls start_game; the game is started from another directory, so that it
@@ -80,6 +81,12 @@ find_window() { # caption
 main_window() {
     window=$(find_window 'Vorlo! for Win 2\.0')
     [ -n "$window" ]
+}
+
+# A window's client area on screen: "x y width height".
+client_geometry() { # window
+    xwininfo -id "$1" | awk '/Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 }
+        /Width:/ { w = $2 } /Height:/ { h = $2 } END { print x, y, w, h }'
 }
 
 # The device pixel at logical point x, y of the client area below the menu.
