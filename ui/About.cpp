@@ -3,6 +3,7 @@
 #include "ui/Label.h"
 #include "ui/Pictures.h"
 #include "ui/Screen.h"
+#include "ui/WindowManager.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -93,19 +94,30 @@ void TAbout_vorlo::ShowMessageBox(const std::string& text) {
         OKButton->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
         Title->adjustSize();
         author->adjustSize();
-        CentreOnScreen(*this);
-        placed_ = true;
     }
     OKButton->setFocus();
     exec();
 }
 
 void TAbout_vorlo::showEvent(QShowEvent* event) {
+    // The toolkit makes the box's window afresh for each showing; the first
+    // time it is centred, before the window manager maps it.
+    AskForTitleBarOnly(*this);
+    if (!placed_) {
+        CentreOnScreen(*this);
+        placed_ = true;
+    }
     QDialog::showEvent(event);
     // As a message box does: a screen reader reads the box, with its
     // message as its description, as soon as it opens.
     QAccessibleEvent alert(this, QAccessible::Alert);
     QAccessible::updateAccessibility(&alert);
+}
+
+void TAbout_vorlo::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::WindowStateChange)
+        RefuseWindowStates(*this, FixedBoxRefuses);
+    QDialog::changeEvent(event);
 }
 
 void TAbout_vorlo::reject() {}

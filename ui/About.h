@@ -36,6 +36,9 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // The box is never minimised, maximised or made to fill the screen:
+    // where a window manager still offers that, it is taken back at once.
+    void changeEvent(QEvent* event) override;
 
 private:
     bool placed_ = false;

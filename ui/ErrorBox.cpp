@@ -1,6 +1,8 @@
 #include "ui/ErrorBox.h"
 
 #include "model/InOutError.h"
+#include "ui/Pictures.h"
+#include "ui/Screen.h"
 
 #include <QMessageBox>
 #include <new>
@@ -21,6 +23,25 @@ const QString& UnknownFailure() {
     return text;
 }
 
+// The toolkit's message box places itself before it takes its final size;
+// this one is centred once it has it, before it is first drawn. Like the
+// game's own box it cannot be minimised away.
+class ErrorBoxWindow : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event);
+        CentreOnScreen(*this);
+    }
+    void changeEvent(QEvent* event) override {
+        if (event->type() == QEvent::WindowStateChange)
+            RefuseWindowStates(*this, FixedBoxRefuses);
+        QMessageBox::changeEvent(event);
+    }
+};
+
 } // namespace
 
 QString FailureText(std::exception_ptr failure) {
@@ -39,8 +60,9 @@ QString FailureText(std::exception_ptr failure) {
 }
 
 void ShowErrorBox(const QString& text) {
-    QMessageBox box(QMessageBox::Critical, QString::fromLatin1(ApplicationTitle), text,
-                    QMessageBox::Ok);
+    ErrorBoxWindow box(QMessageBox::Critical, QString::fromLatin1(ApplicationTitle), text,
+                       QMessageBox::Ok);
+    box.setWindowIcon(MainIcon());
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
 }

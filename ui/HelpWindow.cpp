@@ -1,9 +1,12 @@
 #include "ui/HelpWindow.h"
 
 #include "model/FileDescriptor.h"
+#include "ui/Pictures.h"
+#include "ui/Screen.h"
 
 #include <QFile>
 #include <QImage>
+#include <QKeyEvent>
 #include <QStringDecoder>
 #include <QUrl>
 #include <cerrno>
@@ -72,6 +75,7 @@ HelpWindow::HelpWindow(QWidget* owner) : QTextBrowser(owner) {
     // Closing the main window ends the program even while help is open.
     setAttribute(Qt::WA_QuitOnClose, false);
     setWindowTitle(QStringLiteral("Vorlo! Help"));
+    setWindowIcon(MainIcon());
     // Links within the document jump to their anchor; all others go nowhere.
     setOpenLinks(false);
     connect(this, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) {
@@ -82,6 +86,12 @@ HelpWindow::HelpWindow(QWidget* owner) : QTextBrowser(owner) {
 }
 
 void HelpWindow::ShowTopic(const std::string& path, const QString& topic) {
+    // Placed once; later it keeps the place where the player left it, which
+    // the toolkit asks the window manager to keep as the window's own.
+    if (!placed_ && parentWidget()) {
+        PlaceBeside(*this, *parentWidget()->window());
+        placed_ = true;
+    }
     show();
     raise();
     activateWindow();
@@ -100,6 +110,14 @@ void HelpWindow::ShowProblem(const std::string& path, const QString& problem) {
                            "It belongs beside the game's program file:</p><p><tt>%3</tt></p>")
                 .arg(QString::fromLatin1(HelpFileName), problem.toHtmlEscaped(),
                      shownPath.toHtmlEscaped()));
+}
+
+void HelpWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QTextBrowser::keyPressEvent(event);
 }
 
 // An empty resource rather than none, for which the document and its image

@@ -3,7 +3,9 @@
 // Our help engine: a window of its own that shows the help document, an HTML
 // file, at a named topic. It reads the document itself, whole and only up to
 // a sane size, and loads nothing the document names; it reports a document it
-// cannot show itself. The game never closes it.
+// cannot show itself. The game never closes it; the player closes it with
+// Escape or the title bar. It first opens beside its owner, the main window,
+// and after that where the player left it.
 
 #include <QTextBrowser>
 #include <cstddef>
@@ -34,9 +36,13 @@ protected:
     // Pictures, style sheets and other documents that the help names are
     // never loaded: they could be anything, anywhere.
     QVariant loadResource(int type, const QUrl& name) override;
+    // Escape closes the window.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void ShowProblem(const std::string& path, const QString& problem);
+
+    bool placed_ = false;
 };
 
 } // namespace vorlo

@@ -1,5 +1,7 @@
 #include "ui/Screen.h"
 
+#include "ui/WindowManager.h"
+
 #include <QPainter>
 #include <QScreen>
 #include <algorithm>
@@ -12,6 +14,9 @@
 namespace vorlo {
 
 namespace {
+
+// Between a window and the one it is placed beside.
+constexpr int BesideGap = 8;
 
 struct HeldMessage {
     QtMsgType type;
@@ -91,14 +96,77 @@ void UseDevicePixels(QPainter& painter) {
     painter.setWorldTransform(painter.deviceTransform().inverted() * painter.worldTransform());
 }
 
+QPoint CentredFramePosition(const QRect& screen, const QSize& outer) {
+    return screen.topLeft() + QPoint(std::max(0, (screen.width() - outer.width()) / 2),
+                                     std::max(0, (screen.height() - outer.height()) / 2));
+}
+
+QPoint BesideFramePosition(const QRect& screen, const QRect& other, const QSize& outer) {
+    const int lowest = std::max(screen.top(), screen.bottom() + 1 - outer.height());
+    const int top = std::clamp(other.top(), screen.top(), lowest);
+    const int right = other.right() + 1 + BesideGap;
+    if (right + outer.width() <= screen.right() + 1)
+        return {right, top};
+    const int left = other.left() - BesideGap - outer.width();
+    if (left >= screen.left())
+        return {left, top};
+    // The cover is least in one of the corners, as it is along each axis at
+    // one of the ends; the first of equals wins.
+    const int rightmost = std::max(screen.left(), screen.right() + 1 - outer.width());
+    QPoint best;
+    qint64 leastCover = -1;
+    for (const QPoint corner :
+         {QPoint(rightmost, screen.top()), QPoint(rightmost, lowest),
+          QPoint(screen.left(), screen.top()), QPoint(screen.left(), lowest)}) {
+        const QRect covered = QRect(corner, outer) & other;
+        const qint64 cover = covered.isEmpty() ? 0 : qint64(covered.width()) * covered.height();
+        if (leastCover < 0 || cover < leastCover) {
+            best = corner;
+            leastCover = cover;
+        }
+    }
+    return best;
+}
+
+namespace {
+
+// Moves the client area of the window so that its frame of the given
+// margins has its top-left corner at frame. The toolkit's own move takes the
+// frame's corner as far as it knows the frame, and before the first showing
+// it may not know it yet.
+void PlaceFrame(QWidget& window, const QPoint& frame, const QMargins& margins) {
+    const QPoint client = frame + QPoint(margins.left(), margins.top());
+    window.move(client - (window.geometry().topLeft() - window.pos()));
+}
+
+QSize OuterSize(const QWidget& window, const QMargins& margins) {
+    return window.size().grownBy(margins);
+}
+
+} // namespace
+
 void CentreOnScreen(QWidget& window) {
-    // A window of its own makes the frame known where the platform can tell
-    // it before the window is shown.
-    window.winId();
-    const QRect screen = window.screen()->geometry();
-    const QSize outer = window.frameGeometry().size();
-    window.move(screen.x() + std::max(0, (screen.width() - outer.width()) / 2),
-                screen.y() + std::max(0, (screen.height() - outer.height()) / 2));
+    const QMargins margins = FrameMargins(window);
+    PlaceFrame(window,
+               CentredFramePosition(window.screen()->geometry(), OuterSize(window, margins)),
+               margins);
+}
+
+void PlaceBeside(QWidget& window, const QWidget& other) {
+    const QMargins margins = FrameMargins(window);
+    PlaceFrame(window,
+               BesideFramePosition(other.screen()->geometry(), other.frameGeometry(),
+                                   OuterSize(window, margins)),
+               margins);
+}
+
+void RefuseWindowStates(QWidget& window, Qt::WindowStates refused) {
+    if (!(window.windowState() & refused))
+        return;
+    // After the change has reached every window it concerns.
+    QMetaObject::invokeMethod(
+        &window, [&window, refused] { window.setWindowState(window.windowState() & ~refused); },
+        Qt::QueuedConnection);
 }
 
 } // namespace vorlo

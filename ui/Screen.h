@@ -31,8 +31,28 @@ qreal DeviceScale(const QPainter& painter);
 int DeviceLine(const QPainter& painter);
 void UseDevicePixels(QPainter& painter);
 
-// Places a top-level window in the middle of its screen, its outer frame
-// included, but never above or left of the screen's top-left corner.
+// Where the outer frame of a window goes, its top-left corner: in the middle
+// of the screen, never above or left of the screen's top-left corner.
+QPoint CentredFramePosition(const QRect& screen, const QSize& outer);
+// Beside the frame of another window without covering it, tops level: to
+// its right where the screen has room, else to its left, else in the corner
+// of the screen where it covers least of the other window.
+QPoint BesideFramePosition(const QRect& screen, const QRect& other, const QSize& outer);
+
+// Each places a top-level window before it is first shown, with the frame
+// that the window manager will draw around it, so that the window appears
+// where it stays.
 void CentreOnScreen(QWidget& window);
+void PlaceBeside(QWidget& window, const QWidget& other);
+
+// Called on each change of a window's state: a state among refused that the
+// window manager or the desktop gave the window (filling the screen, for
+// instance) is taken back at once.
+void RefuseWindowStates(QWidget& window, Qt::WindowStates refused);
+// What a modal box refuses: a box that could be minimised would leave the
+// game waiting for a box nobody sees, and some window managers minimise its
+// owner with it.
+inline constexpr Qt::WindowStates FixedBoxRefuses =
+    Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
 
 } // namespace vorlo

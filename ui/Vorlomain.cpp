@@ -6,8 +6,11 @@
 #include "ui/KeyboardCursor.h"
 #include "ui/Label.h"
 #include "ui/Pictures.h"
+#include "ui/Screen.h"
 #include "ui/SpeedButton.h"
+#include "ui/WindowManager.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QMenuBar>
@@ -33,11 +36,11 @@ QWidget* MakeClient() {
 
 TForm1::TForm1(StartUpSources sources) : game_(*this, std::move(sources)) {
     setWindowTitle(QStringLiteral("Vorlo! for Win 2.0"));
-    setWindowIconText(QString::fromLatin1(ApplicationTitle));
     setWindowIcon(MainIcon());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
+    SetIconName(*this, QString::fromLatin1(ApplicationTitle));
     setContextMenuPolicy(Qt::NoContextMenu);
     QWidget* client = MakeClient();
     setCentralWidget(client);
@@ -100,6 +103,16 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
 void TForm1::mousePressEvent(QMouseEvent* event) {
     Cursor->PointerPressed();
     QMainWindow::mousePressEvent(event);
+}
+
+void TForm1::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::WindowStateChange) {
+        // While a box waits for the player the game stays on screen with it.
+        const Qt::WindowStates whileBoxOpen =
+            QApplication::activeModalWidget() ? Qt::WindowMinimized : Qt::WindowNoState;
+        RefuseWindowStates(*this, Qt::WindowMaximized | Qt::WindowFullScreen | whileBoxOpen);
+    }
+    QMainWindow::changeEvent(event);
 }
 
 void TForm1::ShowCellGlyph(CellNumber n, bool lit) {

@@ -5,9 +5,12 @@
 
 #include "UiTestSupport.h"
 #include "model/InOutError.h"
+#include "ui/Pictures.h"
+#include "ui/Screen.h"
 
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <new>
@@ -72,6 +75,28 @@ private slots:
         bool nextEventRan = false;
         QTimer::singleShot(0, [&] { Guarded([&] { nextEventRan = true; }); });
         QTRY_VERIFY(nextEventRan);
+    }
+
+    // Centred at the size it takes for its text, with the program icon, and
+    // never minimised away.
+    void boxIsCentredWithTheProgramIconAndStaysOnScreen() {
+        QRect frame, screen;
+        QImage icon;
+        Qt::WindowStates afterMinimising;
+        test::WhenModalOpens([&](QWidget* box) {
+            frame = box->frameGeometry();
+            screen = box->screen()->geometry();
+            icon = box->windowIcon().pixmap(IconSize).toImage();
+            box->setWindowState(Qt::WindowMinimized);
+            QTest::qWait(50);
+            afterMinimising = box->windowState() & ~Qt::WindowActive;
+        });
+        Guarded([] { throw EInOutError(InOutCode::FileNotFound); });
+        QVERIFY(frame.width() < 640 && frame.height() < 480);
+        QCOMPARE(frame.topLeft(), CentredFramePosition(screen, frame.size()));
+        QCOMPARE(icon.convertToFormat(QImage::Format_ARGB32),
+                 MainIconImage().convertToFormat(QImage::Format_ARGB32));
+        QCOMPARE(afterMinimising, Qt::WindowNoState);
     }
 };
 

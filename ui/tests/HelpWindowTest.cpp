@@ -169,6 +169,34 @@ private slots:
         VerifyShownAtTheTopic(*form.Help);
     }
 
+    // The help opens to the right of the main window where the screen has
+    // room, closes on Escape, and opens again where the player left it.
+    void opensBesideTheGameAndAgainWhereItWasLeft() {
+        test::DataFiles files;
+        files.WriteLibrary({});
+        files.WriteProgress(1);
+        WriteBytes(files.Dir() + HelpFileName, ShippedHelp());
+        TForm1 form(files.Sources());
+        form.FormCreate();
+        form.move(0, 0);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.Index1->trigger();
+        HelpWindow& help = *form.Help;
+        QVERIFY(QTest::qWaitForWindowExposed(&help));
+        const QRect game = form.frameGeometry();
+        QVERIFY(help.frameGeometry().left() > game.right());
+        QCOMPARE(help.frameGeometry().top(), game.top());
+        QVERIFY(!help.windowIcon().isNull());
+
+        help.move(30, 40);
+        QTest::keyClick(&help, Qt::Key_Escape);
+        QVERIFY(!help.isVisible());
+        form.Index1->trigger();
+        QVERIFY(help.isVisible());
+        QCOMPARE(help.pos(), QPoint(30, 40));
+    }
+
     // Where the program's directory is unknown, the help is looked for
     // nowhere else: Help > Index shows the error of the file operations.
     void helpIndexWithoutTheProgramsDirectoryShowsTheErrorBox() {

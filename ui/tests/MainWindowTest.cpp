@@ -70,6 +70,29 @@ private slots:
         QCOMPARE(Form().size(), QSize(186, 210 + menuHeight));
     }
 
+    // Whatever the window manager or the desktop asks, the window keeps its
+    // one size, and while a box waits for the player it stays on screen.
+    void keepsItsSizeAndStaysOnScreenWhileABoxIsOpen() {
+        const QSize size = Form().size();
+        for (const Qt::WindowState state : {Qt::WindowFullScreen, Qt::WindowMaximized}) {
+            Form().setWindowState(state);
+            QTRY_COMPARE(Form().windowState() & ~Qt::WindowActive, Qt::WindowNoState);
+            QCOMPARE(Form().size(), size);
+        }
+        Qt::WindowStates whileOpen;
+        test::WhenModalOpens([&](QWidget*) {
+            Form().setWindowState(Qt::WindowMinimized);
+            QTest::qWait(50);
+            whileOpen = Form().windowState() & ~Qt::WindowActive;
+        });
+        Form().About1->trigger();
+        QCOMPARE(whileOpen, Qt::WindowNoState);
+        QTest::qWait(50);
+        Form().setWindowState(Qt::WindowMinimized);
+        QTest::qWait(50);
+        QVERIFY(Form().isMinimized());
+    }
+
     void menusHoldTheirItemsInOrderWithoutShortcuts() {
         const auto texts = [](QMenu* menu) {
             QStringList list{menu->title()};

@@ -127,6 +127,23 @@ private slots:
         QCOMPARE(second, QPoint(10, 20));
     }
 
+    // Where a window manager offers it anyway, the change is taken back.
+    void cannotBeMinimisedMaximisedOrMadeToFillTheScreen() {
+        QList<Qt::WindowStates> after;
+        test::WhenModalOpens([&](QWidget*) {
+            for (const Qt::WindowState state :
+                 {Qt::WindowMinimized, Qt::WindowMaximized, Qt::WindowFullScreen}) {
+                box_->setWindowState(state);
+                QTest::qWait(50);
+                after << (box_->windowState() & ~Qt::WindowActive);
+            }
+            box_->OKButton->click();
+        });
+        box_->ShowMessageBox("Congratulations.");
+        QCOMPARE(after, QList<Qt::WindowStates>(3, Qt::WindowNoState));
+        QCOMPARE(box_->size(), QSize(218, 111));
+    }
+
     void aShorterMessageLeavesNothingOfTheLongerOne() {
         int ruleWidth = 0, shortWidth = 0;
         test::WhenModalOpens([&](QWidget*) {

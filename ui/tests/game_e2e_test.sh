@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# The real game under a virtual X server of its own: it starts from a copy of
-# the program with its data pair and help beside it, the board is read from
-# screenshots by the discs' colours, a click on a cell solves puzzle 1, the
-# box is closed with its Ok button, puzzle 2 follows and the record is in the
-# progress file. A second copy exits 0 at once, and a later start resumes on
+# The real game under a virtual X server of its own, without a window
+# manager: it starts from a copy of the program with its data pair and help
+# beside it, centred on the screen as is, the board is read from screenshots
+# by the discs' colours, a click on a cell solves puzzle 1, the box opens
+# centred and is closed with its Ok button, puzzle 2 follows and the record
+# is in the progress file. A second copy exits 0 at once, and a later start resumes on
 # puzzle 2. Started again at display scale 2, every cell has its whole
 # outline two device pixels wide, and puzzle 2 is won with the keyboard alone.
 #
@@ -35,15 +36,25 @@ puzzle2=".......#...###...#......."
 game_binary=$app/vorlo
 start_display
 
+# Without a frame: the client area at (screen - size) div 2.
+centred_as_is() { # window what
+    local x y w h
+    read -r x y w h <<<"$(client_geometry "$1")"
+    [ "$x $y" = "$(((800 - w) / 2)) $(((600 - h) / 2))" ] ||
+        fail "$2 is at $x,$y, not centred on the bare screen"
+}
+
 # --- First start, from another directory: puzzle 1 on the board.
 start_game
 poll main_window || fail "the main window did not appear"
+centred_as_is "$window" "the main window"
 poll board_is "$puzzle1" || fail "puzzle 1 not shown: $(read_board)"
 cmp -s "$app/vorlo.usr" "$work/progress.orig" || fail "starting changed the progress file"
 
 # --- Solve it, close the box with Ok, and see puzzle 2.
 click_cell 7
 poll box_open || fail "no message box after the solving click"
+centred_as_is "$box" "the message box"
 xdotool mousemove --window "$box" 109 92 click 1
 poll box_closed || fail "the message box did not close on Ok"
 poll board_is "$puzzle2" || fail "puzzle 2 not shown: $(read_board)"

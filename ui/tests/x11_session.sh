@@ -1,13 +1,15 @@
 # Sourced by the tests that play the real game under a virtual X server of
-# their own: a scratch directory, the display, the game's windows found by
-# their exact captions, the board read from screenshots by the discs'
-# colours, and clicks on cells. Ends everything it started on exit.
+# their own: a scratch directory, the display, a window manager where a test
+# asks for one, the game's windows found by their exact captions and their
+# places on screen, the board read from screenshots by the discs' colours,
+# and clicks on cells. Ends everything it started on exit.
 #
 # The sourcing script sets `game_binary` (the program to start) before it
 # calls start_game; the game is started from another directory, so that it
 # has to find its data beside itself. `scale` is the display scale the game
 # is started with (QT_SCALE_FACTOR), a whole number: screenshots and clicks
-# are in device pixels.
+# are in device pixels. `screen_size` is the display's size, 800x600 unless
+# the script sets another before start_display.
 
 for tool in Xvfb xdotool xwininfo import convert; do
     if ! command -v "$tool" >/dev/null; then
@@ -18,7 +20,9 @@ done
 
 work=$(mktemp -d)
 scale=1
+screen_size=800x600
 xvfb_pid=
+wm_pid=
 game_pid=
 # Ends the copy of the game this script started, if it still runs.
 end_game() {
@@ -30,6 +34,10 @@ end_game() {
 }
 cleanup() {
     end_game
+    if [ -n "$wm_pid" ]; then
+        kill "$wm_pid" 2>/dev/null || true
+        wait "$wm_pid" 2>/dev/null || true
+    fi
     if [ -n "$xvfb_pid" ]; then
         kill "$xvfb_pid" 2>/dev/null || true
         wait "$xvfb_pid" 2>/dev/null || true
@@ -56,7 +64,7 @@ poll() {
 
 # A display of our own: Xvfb picks a free number and tells it.
 start_display() {
-    Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+    Xvfb -displayfd 3 -screen 0 "${screen_size}x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
     xvfb_pid=$!
     poll test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
     mkdir -p "$work/runtime" "$work/elsewhere"
@@ -67,6 +75,16 @@ start_display() {
     export QT_QPA_PLATFORM=xcb
     unset WAYLAND_DISPLAY
 }
+
+# A window manager on the display, with a home of its own; returns once it
+# has taken the screen, as the standard's check window on the root says.
+start_window_manager() { # command...
+    mkdir -p "$work/wm-home"
+    HOME=$work/wm-home "$@" >"$work/wm.log" 2>&1 &
+    wm_pid=$!
+    poll window_manager_runs || fail "$1 did not take the screen: $(cat "$work/wm.log")"
+}
+window_manager_runs() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 
 start_game() {
     (cd "$work/elsewhere" && QT_SCALE_FACTOR=$scale exec "$game_binary") &
@@ -80,6 +98,12 @@ find_window() { # caption
 main_window() {
     window=$(find_window 'Vorlo! for Win 2\.0')
     [ -n "$window" ]
+}
+
+# A window's client area on screen: "x y width height".
+client_geometry() { # window
+    xwininfo -id "$1" | awk '/Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 }
+        /Width:/ { w = $2 } /Height:/ { h = $2 } END { print x, y, w, h }'
 }
 
 # The device pixel at logical point x, y of the client area below the menu.
