@@ -2,9 +2,9 @@
 #include "game/RandomWalk.h"
 #include "game/tests/GameTestSupport.h"
 #include "model/PuzzleFiles.h"
+#include "tests/support/RowName.h"
 
 #include <gtest/gtest.h>
-#include <ostream>
 #include <stdexcept>
 #include <vector>
 
@@ -28,14 +28,17 @@ struct KnownDraw {
     std::uint8_t draw;
 };
 
+// After a draw the source goes on as one seeded with the next seed would.
 TEST(RandomSourceTest, DrawsAdvanceTheSeedFirstThenTakeItsShareOf24) {
     for (const KnownDraw& known :
          {KnownDraw{0, 1, 0}, KnownDraw{1, 0x08088406, 0}, KnownDraw{0x08088406, 0xDC6DAC1F, 20},
           KnownDraw{0x80000000, 0x80000001, 12}, KnownDraw{0xFFFFFFFF, 0xF7F77BFC, 23}}) {
-        RandomSource source;
+        RandomSource source, next;
         source.Seed(known.seed);
+        next.Seed(known.next);
         EXPECT_EQ(source.Draw(), known.draw) << known.seed;
-        EXPECT_EQ(source.SeedValue(), known.next) << known.seed;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(source.Draw(), next.Draw()) << known.seed;
     }
 }
 
@@ -67,10 +70,6 @@ struct Walk {
     std::vector<CellNumber> lit;
 };
 
-void PrintTo(const Walk& c, std::ostream* os) {
-    *os << c.name;
-}
-
 class RandomWalkTest : public testing::TestWithParam<Walk> {};
 
 TEST_P(RandomWalkTest, EndsWhereTheAcceptedPressesLead) {
@@ -92,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(Walk{"DrawsOfZero", 5, {0, 0, 0, 0, 0}, {3, 4, 6, 8, 9, 10, 11}},
                     Walk{"RejectedTries", 5, {0, 0, 23, 0, 23, 0, 0}, {3, 4, 5, 9}},
                     Walk{"LevelZero", 0, {}, {}}),
-    [](const auto& info) { return info.param.name; });
+    RowName);
 
 TEST(RandomWalkLimitTest, LevelAbove50IsRefusedBeforeAnyDraw) {
     int used = 0;
@@ -105,38 +104,32 @@ struct Level {
     std::uint8_t level;
     const char* problem;
     const char* steps;
+    BoardBits board; // the walk of the draws from the seed below
 };
-
-void PrintTo(const Level& c, std::ostream* os) {
-    *os << c.problem;
-}
 
 class RandomPuzzleTest : public GameFixture, public testing::WithParamInterface<Level> {};
 
 TEST_P(RandomPuzzleTest, ShowsTheWalkOfTheGamesOwnSource) {
     constexpr std::uint32_t seed = 0x1E630D2D;
-    game.emplace(view, TestSources(files, seed));
+    game.emplace(view, SourcesFor(files, seed));
     game->FormCreate();
     view.Take();
     const Bytes progress = files.Read(ProgressFileName);
     game->MakeRandomPuzzle(GetParam().level);
 
-    RandomSource source;
-    source.Seed(seed);
-    const BoardBits walk = RandomWalk(GetParam().level, [&] { return source.Draw(); });
-    EXPECT_EQ(view.Take(), ShownLog(GetParam().problem, GetParam().steps, walk));
-    EXPECT_EQ(game->State().BoardBits, walk);
+    EXPECT_EQ(view.Take(), ShownLog(GetParam().problem, GetParam().steps, GetParam().board));
+    EXPECT_EQ(game->State().BoardBits, GetParam().board);
     EXPECT_EQ(game->State().BestSteps, GetParam().level);
     EXPECT_EQ(game->State().CurrentNumber, 5);
     EXPECT_EQ(files.Read(ProgressFileName), progress);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, RandomPuzzleTest,
-                         testing::Values(Level{0, "Random0", "Step 000/000"},
-                                         Level{5, "Random5", "Step 000/005"},
-                                         Level{10, "Random10", "Step 000/010"},
-                                         Level{20, "Random20", "Step 000/020"},
-                                         Level{50, "Random50", "Step 000/050"}),
+                         testing::Values(Level{0, "Random0", "Step 000/000", 0},
+                                         Level{5, "Random5", "Step 000/005", 0x0299972},
+                                         Level{10, "Random10", "Step 000/010", 0x1BA5636},
+                                         Level{20, "Random20", "Step 000/020", 0x00C0AEF},
+                                         Level{50, "Random50", "Step 000/050", 0x004AB32}),
                          [](const auto& info) { return std::string(info.param.problem); });
 
 TEST_F(GameFixture, LevelAbove50ChangesNothing) {

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <utility>
 
-namespace vorlo::robust {
+namespace vorlo::test {
 
 namespace {
 
@@ -411,4 +411,4 @@ void PlayOracle::Restarted() {
     presses_ = 0;
 }
 
-} // namespace vorlo::robust
+} // namespace vorlo::test

@@ -36,7 +36,7 @@ TEST(SeedTest, TimeOfDayFillsHourMinuteLowAndSecondHundredthsHigh) {
     local.tm_hour = 13;
     local.tm_min = 45;
     local.tm_sec = 7;
-    EXPECT_EQ(SeedFromTimeOfDay(local, 89), (7u * 256 + 89) << 16 | (13u * 256 + 45));
+    EXPECT_EQ(SeedFromTimeOfDay(local, 89), 0x07590D2Du);
     local = std::tm{};
     EXPECT_EQ(SeedFromTimeOfDay(local, 0), 0u);
 }
