@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <chrono>
 #include <utility>
 
 namespace vorlo {
@@ -34,7 +35,7 @@ std::int16_t Stepped(std::int16_t k, int step) {
 } // namespace
 
 StartUpSources SystemStartUpSources() {
-    return {ProgramDataDir, TimeOfDaySeed};
+    return {ProgramDataDir, [] { return TimeOfDaySeed(std::chrono::system_clock::now()); }};
 }
 
 Game::Game(GameView& view, StartUpSources sources) : view_(view), sources_(std::move(sources)) {

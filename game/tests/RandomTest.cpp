@@ -2,8 +2,10 @@
 #include "game/RandomWalk.h"
 #include "game/tests/GameTestSupport.h"
 #include "model/PuzzleFiles.h"
+#include "tests/support/LocalTimeZone.h"
 #include "tests/support/RowName.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <vector>
@@ -55,13 +57,34 @@ TEST(RandomSourceTest, SeedPutsHourAndMinuteLowSecondAndHundredthsHigh) {
     EXPECT_EQ(SeedFromTimeOfDay(23, 59, 59, 99), 0x3B63173Bu);
 }
 
-TEST(RandomSourceTest, TimeOfDaySeedHoldsATimeOfDay) {
-    const std::uint32_t seed = TimeOfDaySeed();
-    EXPECT_LT(seed >> 8 & 0xFF, 24u);
-    EXPECT_LT(seed & 0xFF, 60u);
-    EXPECT_LE(seed >> 24, 60u);
-    EXPECT_LT(seed >> 16 & 0xFF, 100u);
+struct Moment {
+    const char* name;
+    std::chrono::system_clock::time_point utc;
+    std::uint32_t seed;
+};
+
+class TimeOfDaySeedTest : public testing::TestWithParam<Moment> {};
+
+// In a zone five and a half hours ahead of UTC, so that a seed of the UTC
+// time, or of the fields in another order, is another seed.
+TEST_P(TimeOfDaySeedTest, IsTheLocalTimeToTheHundredth) {
+    const LocalTimeZone zone("IST-5:30");
+    EXPECT_EQ(TimeOfDaySeed(GetParam().utc), GetParam().seed);
 }
+
+using namespace std::chrono_literals;
+using std::chrono::sys_days;
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, TimeOfDaySeedTest,
+    testing::Values(
+        // 23:59:58.99 local: 23 * 256 + 59 low, 58 * 256 + 99 high.
+        Moment{"JustBeforeLocalMidnight",
+               sys_days{2024y / std::chrono::March / 9} + 18h + 29min + 58s + 996ms, 0x3A63173B},
+        // 08:34:05.06 local.
+        Moment{"LocalMorning", sys_days{2024y / std::chrono::July / 1} + 3h + 4min + 5s + 67ms,
+               0x05060822}),
+    RowName);
 
 struct Walk {
     const char* name;
