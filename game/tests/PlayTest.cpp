@@ -39,6 +39,33 @@ TEST_P(PressTest, FlipsThePatternInOrderAndCountsOneStep) {
 
 INSTANTIATE_TEST_SUITE_P(Cells, PressTest, testing::ValuesIn(PressRows), RowName);
 
+struct OneLitCell {
+    const char* name;
+    CellNumber cell;
+};
+
+class OneCellLeftTest : public GameFixture, public testing::WithParamInterface<OneLitCell> {};
+
+// The win check looks at every cell, the first and the last included.
+TEST_P(OneCellLeftTest, ABoardDarkButForOneCornerIsNoWin) {
+    const CellNumber corner = GetParam().cell;
+    files.Write(PuzzleLibraryName, LibraryOf([corner](int k) {
+                    return k == 5 ? PressMask(13) ^ CellBit(corner) : OnePressPuzzle(k);
+                }));
+    StartAt(5);
+    game->PressCell(13);
+    EXPECT_EQ(view.Take(),
+              (Log{GlyphEntry(8, false), GlyphEntry(12, false), GlyphEntry(13, false),
+                   GlyphEntry(14, false), GlyphEntry(18, false), StepsEntry("Step 001/010")}));
+    EXPECT_EQ(Position(game->State()), CellBit(corner));
+    EXPECT_EQ(files.Read(ProgressFileName), FreshProgress(5));
+}
+
+INSTANTIATE_TEST_SUITE_P(Corners, OneCellLeftTest,
+                         testing::Values(OneLitCell{"OnlyCell1Lit", 1},
+                                         OneLitCell{"OnlyCell25Lit", 25}),
+                         RowName);
+
 TEST_F(GameFixture, TwoPressesOnOneCellGiveBackThePositionAndCountTwo) {
     game->PressCell(1);
     game->PressCell(1);

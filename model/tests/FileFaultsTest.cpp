@@ -20,6 +20,7 @@
 namespace vorlo {
 namespace {
 
+using test::Bytes;
 using test::ErrorCodeOf;
 using test::ScratchDir;
 
@@ -166,6 +167,78 @@ INSTANTIATE_TEST_SUITE_P(Files, HostFaultTest, ::testing::ValuesIn(FaultCases())
                              return std::string(info.param.faultName) + '_' +
                                     NameOf(info.param.operation);
                          });
+
+// The system-call guards at their edges, each in a forked child. Files cut
+// short make the reads short: the library ends three bytes into its last
+// record, the progress file after one byte.
+struct GuardedCall {
+    const char* name;
+    Operation operation;
+    bool cutShort;
+    std::int16_t k;
+    int code;
+};
+
+class SystemCallGuardTest : public ::testing::TestWithParam<GuardedCall> {
+protected:
+    void SetUp() override {
+        WriteFreshPair(whole_);
+        Bytes library = test::DistinctLibrary();
+        library.pop_back();
+        cut_.Write(PuzzleLibraryName, library);
+        cut_.Write(ProgressFileName, {0x2A});
+    }
+
+    std::function<void()> Call() const {
+        const GuardedCall& c = GetParam();
+        const std::string dataDir = c.cutShort ? cut_.Dir() : whole_.Dir();
+        return [c, dataDir] { RunOperation(c.operation, dataDir, c.k); };
+    }
+
+private:
+    ScratchDir whole_, cut_;
+};
+
+constexpr int LeftOpen = -1;
+
+// A game started with standard input closed gets descriptor 0 for its
+// first file: the open succeeds with it, and it is closed again after the
+// operation, on the success path and on the failure path alike.
+TEST_P(SystemCallGuardTest, DescriptorZeroIsADescriptorLikeAnyOther) {
+    const std::optional<int> code = test::InChild([call = Call()] {
+        ::close(STDIN_FILENO);
+        const int result = ErrorCodeOf(call);
+        return ::fcntl(STDIN_FILENO, F_GETFD) == -1 ? result : LeftOpen;
+    });
+    ASSERT_TRUE(code.has_value()) << "the call crashed or hung";
+    EXPECT_NE(*code, LeftOpen) << "descriptor 0 was left open";
+    EXPECT_EQ(*code, GetParam().code);
+}
+
+// errno keeps the EINTR of an earlier call through every call that
+// succeeds; a read that meets the end of the file sets nothing, so only its
+// result may tell the loop to try again.
+TEST_P(SystemCallGuardTest, AStaleEintrNeverMakesAShortReadLoop) {
+    const std::optional<int> code = test::InChild([call = Call()] {
+        errno = EINTR;
+        return ErrorCodeOf(call);
+    });
+    ASSERT_TRUE(code.has_value()) << "the call crashed or hung";
+    EXPECT_EQ(*code, GetParam().code);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, SystemCallGuardTest,
+    ::testing::Values(
+        GuardedCall{"ReadPuzzle", Operation::ReadPuzzle, false, 1, test::NoError},
+        GuardedCall{"ReadPuzzleShort", Operation::ReadPuzzle, true, 2000, InOutCode::ReadBeyondEnd},
+        GuardedCall{"SaveNumberAndReadBest", Operation::SaveNumberAndReadBest, false, 1,
+                    test::NoError},
+        GuardedCall{"WriteBestSteps", Operation::WriteBestSteps, false, 1, test::NoError},
+        GuardedCall{"ReadCurrentNumber", Operation::ReadCurrentNumber, false, 1, test::NoError},
+        GuardedCall{"ReadCurrentNumberShort", Operation::ReadCurrentNumber, true, 1,
+                    InOutCode::ReadBeyondEnd}),
+    test::RowName);
 
 // Writing to a running program's file is refused (ETXTBSY) even to root, so
 // a link to the test's own executable tells a read-only open from a

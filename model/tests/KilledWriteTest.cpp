@@ -1,6 +1,7 @@
-// The current number survives a kill or a failure at any system call of a
-// numbered load: strace kills or faults a real process that saves a number,
-// and the number on disk is then the old one or the new one, never a mix.
+// Kills and faults at the system calls of a real process that runs a file
+// operation, injected by strace: the current number survives a kill or a
+// failure at any call of a numbered load, the number on disk then the old
+// one or the new one, never a mix; and a close that fails is reported.
 
 #include "ModelTestSupport.h"
 #include "model/PuzzleFiles.h"
@@ -108,6 +109,34 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) {
         return std::string(std::get<0>(info.param).name) + '_' + std::get<1>(info.param).name;
     });
+
+struct Operation {
+    const char* name;
+    const char* file;
+};
+
+class FailedCloseTest : public ::testing::TestWithParam<Operation> {};
+
+// The close that ends each operation's success path is checked: a number or
+// a record whose close failed may never reach the disk, so the player hears
+// of it. The injected close fails once, with EIO.
+TEST_P(FailedCloseTest, IsReportedWithItsCode) {
+    const test::DataFiles dir(1, test::DistinctWord);
+    std::string why;
+    const auto run =
+        ProbeUnderStrace(dir, GetParam().file, "close:error=EIO:when=1", GetParam().name, 1, &why);
+    if (!run)
+        GTEST_SKIP() << why;
+    EXPECT_EQ(run->exitCode, 0);
+    EXPECT_EQ(run->out, std::to_string(1000 + EIO) + '\n');
+}
+
+INSTANTIATE_TEST_SUITE_P(Operations, FailedCloseTest,
+                         ::testing::Values(Operation{"ReadPuzzle", PuzzleLibraryName},
+                                           Operation{"SaveNumberAndReadBest", ProgressFileName},
+                                           Operation{"WriteBestSteps", ProgressFileName},
+                                           Operation{"ReadCurrentNumber", ProgressFileName}),
+                         test::RowName);
 
 } // namespace
 } // namespace vorlo
