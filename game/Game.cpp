@@ -122,6 +122,10 @@ void Game::AfterPress() {
         state_.BestSteps = state_.Steps;
         state_.BestText = PaddedNumber(state_.Steps, 3);
         view_.ShowMessageBox(RecordText);
+        // While the box was open the label showed the win against the old
+        // best; from now on it shows the record, also where the next puzzle
+        // fails to load.
+        ShowSteps();
     } else {
         view_.ShowMessageBox(CongratulationsText);
     }

@@ -145,7 +145,9 @@ TEST_F(GameFixture, FailedLoadAfterWinKeepsRecordsOnThePuzzleOnTheBoard) {
     game->RestartPuzzle();
     EXPECT_EQ(view.Take().front(), StepsEntry("Step 000/003"));
     EXPECT_EQ(ErrorCodeOf([&] { Win(*game); }), 100);
-    EXPECT_EQ(view.Take().back(), BoxEntry("It's a new Record !"));
+    const Log record = view.Take();
+    EXPECT_EQ(Log(record.end() - 2, record.end()),
+              (Log{BoxEntry("It's a new Record !"), StepsEntry("Step 001/001")}));
 
     Bytes progress = FreshProgress(5);
     progress[6] = 1;
@@ -155,7 +157,11 @@ TEST_F(GameFixture, FailedLoadAfterWinKeepsRecordsOnThePuzzleOnTheBoard) {
 TEST_F(GameFixture, RecordStaysTheBestToBeatWhenTheNextPuzzleFailsToLoad) {
     files.Truncate(PuzzleLibraryName, 5 * 4);
     EXPECT_EQ(ErrorCodeOf([&] { Win(*game); }), 100);
-    view.Take();
+    const Log won = view.Take();
+    EXPECT_EQ(Log(won.end() - 3, won.end()),
+              (Log{StepsEntry("Step 001/010"), BoxEntry("It's a new Record !"),
+                   StepsEntry("Step 001/001")}))
+        << "the label shows the new best as soon as the box is closed";
     game->RestartPuzzle();
     EXPECT_EQ(view.Take().front(), StepsEntry("Step 000/001"));
     EXPECT_EQ(ErrorCodeOf([&] { Win(*game, 1); }), 100);

@@ -113,6 +113,7 @@ struct WinCase {
     const char* steps; // the label as the box opens
     const char* box;
     std::uint8_t storedBest;
+    const char* stepsAfterBox; // nullptr: the label is not rewritten
 };
 
 class WinTest : public GameFixture, public testing::WithParamInterface<WinCase> {};
@@ -125,9 +126,11 @@ TEST_P(WinTest, StoresOnlyAFewerStepsRecordThenShowsTheNextPuzzle) {
     view.whileBoxOpen = [&] { bestWhileBoxOpen = files.Read(ProgressFileName).at(6); };
     Win(*game, c.pairs);
 
-    const Log expected = Concat({{GlyphEntry(4, false), GlyphEntry(5, false), GlyphEntry(10, false),
-                                  StepsEntry(c.steps), BoxEntry(c.box)},
-                                 ShownLog("No.0006", "Step 000/015", OnePressPuzzle(6))});
+    Log won{GlyphEntry(4, false), GlyphEntry(5, false), GlyphEntry(10, false), StepsEntry(c.steps),
+            BoxEntry(c.box)};
+    if (c.stepsAfterBox)
+        won.push_back(StepsEntry(c.stepsAfterBox));
+    const Log expected = Concat({won, ShownLog("No.0006", "Step 000/015", OnePressPuzzle(6))});
     EXPECT_EQ(Tail(view.Take(), expected.size()), expected);
     EXPECT_EQ(bestWhileBoxOpen, c.storedBest) << "the record is written before the box";
 
@@ -139,10 +142,11 @@ TEST_P(WinTest, StoresOnlyAFewerStepsRecordThenShowsTheNextPuzzle) {
 
 INSTANTIATE_TEST_SUITE_P(
     Steps, WinTest,
-    testing::Values(WinCase{"FewerThanBest", 3, 0, "Step 001/003", "It's a new Record !", 1},
-                    WinCase{"EqualToBest", 3, 1, "Step 003/003", "Congratulations.", 3},
-                    WinCase{"MoreThanBest", 3, 2, "Step 005/003", "Congratulations.", 3},
-                    WinCase{"StoredBestZero", 0, 0, "Step 001/000", "Congratulations.", 0}),
+    testing::Values(
+        WinCase{"FewerThanBest", 3, 0, "Step 001/003", "It's a new Record !", 1, "Step 001/001"},
+        WinCase{"EqualToBest", 3, 1, "Step 003/003", "Congratulations.", 3, nullptr},
+        WinCase{"MoreThanBest", 3, 2, "Step 005/003", "Congratulations.", 3, nullptr},
+        WinCase{"StoredBestZero", 0, 0, "Step 001/000", "Congratulations.", 0, nullptr}),
     RowName);
 
 TEST_F(GameFixture, WinOnPuzzle2000GoesOnWithPuzzle1) {
