@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <chrono>
 #include <utility>
 
 namespace vorlo {
@@ -34,7 +35,7 @@ std::int16_t Stepped(std::int16_t k, int step) {
 } // namespace
 
 StartUpSources SystemStartUpSources() {
-    return {ProgramDataDir, TimeOfDaySeed};
+    return {ProgramDataDir, [] { return TimeOfDaySeed(std::chrono::system_clock::now()); }};
 }
 
 Game::Game(GameView& view, StartUpSources sources) : view_(view), sources_(std::move(sources)) {
@@ -121,6 +122,10 @@ void Game::AfterPress() {
         state_.BestSteps = state_.Steps;
         state_.BestText = PaddedNumber(state_.Steps, 3);
         view_.ShowMessageBox(RecordText);
+        // While the box was open the label showed the win against the old
+        // best; from now on it shows the record, also where the next puzzle
+        // fails to load.
+        ShowSteps();
     } else {
         view_.ShowMessageBox(CongratulationsText);
     }

@@ -82,7 +82,8 @@ private:
     RandomSource random_;
     std::string dataDir_; // empty while unknown
     PlayState state_;
-    // Reused for every steps label, so that a press allocates nothing.
+    // Reused for every steps label, so that a press allocates nothing here
+    // (the window makes its own copy of the text).
     std::string stepsText_;
 };
 

@@ -3,6 +3,7 @@
 // The game's own pseudo-random source: a linear congruential generator on a
 // 32-bit seed, seeded once at start-up from the time of day.
 
+#include <chrono>
 #include <cstdint>
 
 namespace vorlo {
@@ -10,7 +11,6 @@ namespace vorlo {
 class RandomSource {
 public:
     void Seed(std::uint32_t seed) { seed_ = seed; }
-    std::uint32_t SeedValue() const { return seed_; }
 
     // Advances the seed, then maps the new seed onto 0 to 23 by its share of
     // 2^32 (the high word of seed * 24), not by a remainder.
@@ -30,7 +30,7 @@ constexpr std::uint32_t SeedFromTimeOfDay(int hour, int minute, int second, int 
     return high << 16 | low;
 }
 
-// The seed for the local time of day now.
-std::uint32_t TimeOfDaySeed();
+// The seed for the local time of day at moment t.
+std::uint32_t TimeOfDaySeed(std::chrono::system_clock::time_point t);
 
 } // namespace vorlo

@@ -15,14 +15,10 @@ std::string InOutMessage(int code) {
         return "オープンしたファイルが多すぎます";
     case InOutCode::AccessDenied:
         return "ファイルへのアクセスが拒否されました";
-    case InOutCode::InvalidDrive:
-        return "無効なドライブです";
     case InOutCode::ReadBeyondEnd:
         return "ファイルの末尾以降を読み込みました";
     case InOutCode::DiskFull:
         return "ディスクがいっぱいです";
-    case InOutCode::NotANumber:
-        return "入力値が数値ではありません";
     case InOutCode::ProgramFileUnknown:
         return "プログラムファイルの場所が分かりません (/proc/self/exe も起動時のパスも読めません)";
     default:

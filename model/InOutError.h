@@ -14,11 +14,8 @@ inline constexpr int FileNotFound = 2;
 inline constexpr int PathNotFound = 3;
 inline constexpr int TooManyOpenFiles = 4;
 inline constexpr int AccessDenied = 5;
-inline constexpr int InvalidDrive = 15;
 inline constexpr int ReadBeyondEnd = 100;
 inline constexpr int DiskFull = 101;
-inline constexpr int FileNotOpen = 103;
-inline constexpr int NotANumber = 106;
 inline constexpr int NegativeSeek = 131;
 // The system tells neither the running program's file nor the path it was
 // started by, so the data directory beside it is unknown and no file is opened.

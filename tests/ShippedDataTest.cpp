@@ -4,6 +4,7 @@
 
 #include "model/Board.h"
 #include "model/PuzzleFiles.h"
+#include "tests/support/DataPair.h"
 #include "tools/generator/SymmetryImages.h"
 
 #include <algorithm>
@@ -72,12 +73,7 @@ TEST(ShippedDataTest, FilesHaveTheirFixedSizes) {
 }
 
 TEST(ShippedDataTest, ProgressStartsAtPuzzle1WithTheFreshBestSteps) {
-    const std::vector<unsigned char> progress = ReadShipped(ProgressFileName);
-    ASSERT_EQ(progress.size(), static_cast<std::size_t>(ProgressFileSize));
-    EXPECT_EQ(progress[0], 1);
-    EXPECT_EQ(progress[1], 0);
-    for (int k = 1; k <= PuzzleCount; ++k)
-        ASSERT_EQ(progress[k + 1], ((k - 1) % 200 + 5) / 5 * 5 + 5) << "puzzle " << k;
+    EXPECT_EQ(ReadShipped(ProgressFileName), test::FreshProgress());
 }
 
 TEST(ShippedDataTest, EveryPuzzleUsesOnlyTheCellBits) {

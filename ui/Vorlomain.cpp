@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLayout>
 #include <QMenuBar>
+#include <cassert>
 
 namespace vorlo {
 
@@ -116,8 +117,7 @@ void TForm1::changeEvent(QEvent* event) {
 }
 
 void TForm1::ShowCellGlyph(CellNumber n, bool lit) {
-    if (n < 1 || n > CellCount)
-        return;
+    assert(n >= 1 && n <= CellCount);
     if (!SpeedButton[n]->SetGlyph(lit ? Image2 : Image1))
         return;
     SpeedButton[n]->setChecked(lit);
@@ -132,9 +132,10 @@ void TForm1::SetStepsCaption(const std::string& text) {
     Label2->setText(QString::fromStdString(text));
 }
 
+// Start-up shows no message box, and main makes the box right after it.
 void TForm1::ShowMessageBox(const std::string& text) {
-    if (About_vorlo)
-        About_vorlo->ShowMessageBox(text);
+    assert(About_vorlo != nullptr);
+    About_vorlo->ShowMessageBox(text);
 }
 
 void TForm1::SpeedButtonClick(CellNumber n) {

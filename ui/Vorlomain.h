@@ -1,10 +1,10 @@
 #pragma once
 
 // The main window: the board of 25 speed buttons, the problem-number and
-// steps labels and the menus File, Random and Help. It holds no game state:
-// every player action, by mouse or by keyboard, enters one handler, which
-// calls one play operation inside the catch-all, and the play logic draws
-// through the GameView.
+// steps labels and the menus File, Random and Help. It owns the game but
+// keeps no play state of its own: every player action, by mouse or by
+// keyboard, enters one handler, which calls one play operation inside the
+// catch-all, and the play logic draws through the GameView.
 
 #include "game/Game.h"
 #include "game/GameView.h"

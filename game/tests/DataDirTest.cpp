@@ -3,11 +3,11 @@
 #include "game/tests/GameTestSupport.h"
 #include "model/InOutError.h"
 #include "model/PuzzleFiles.h"
+#include "tests/support/RowName.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <unistd.h>
 
@@ -79,7 +79,6 @@ struct ExecutedPath {
     const char* path;       // under the root, or relative to the start directory
     const char* startUnder; // the start directory under the root; nullptr when unknown
     bool found;             // the game directory, else code ProgramFileUnknown
-    friend void PrintTo(const ExecutedPath& c, std::ostream* os) { *os << c.name; }
 };
 
 class ExecutedPathTableTest : public ExecutedPathTest,
@@ -93,7 +92,7 @@ TEST_P(ExecutedPathTableTest, WithoutTheLinkTheExecutedPathLeadsToTheProgram) {
     if (c.found) {
         EXPECT_EQ(ProgramDirectory(NoLink(), executed, start), gameDir);
     } else {
-        EXPECT_EQ(InOutErrorOf([&] { ProgramDirectory(NoLink(), executed, start); }),
+        EXPECT_EQ(ErrorCodeOf([&] { ProgramDirectory(NoLink(), executed, start); }),
                   InOutCode::ProgramFileUnknown);
     }
 }
@@ -109,14 +108,14 @@ INSTANTIATE_TEST_SUITE_P(
         ExecutedPath{"NoneAtAll", Path::None, "", "", false},
         ExecutedPath{"Empty", Path::Relative, "", "", false},
         ExecutedPath{"ToAMissingFile", Path::Absolute, "bin/gone", nullptr, false}),
-    [](const auto& info) { return info.param.name; });
+    RowName);
 
 TEST_F(ExecutedPathTest, ALinkThatLeadsNowhereUsableGivesWayToTheExecutedPath) {
     const std::string link = files.Path("link");
     fs::create_symlink("vorlo", link);
     const std::string executed = Root() + "bin/vorlo";
     EXPECT_EQ(ProgramDirectory(link, executed.c_str(), ""), gameDir);
-    EXPECT_EQ(InOutErrorOf([&] { ProgramDirectory(link, nullptr, ""); }),
+    EXPECT_EQ(ErrorCodeOf([&] { ProgramDirectory(link, nullptr, ""); }),
               InOutCode::ProgramFileUnknown);
 }
 
@@ -136,13 +135,13 @@ TEST(UnknownDataDirTest, EveryFileOperationFailsAndNoOtherFileIsOpened) {
                          },
                          [] { return 0u; }});
         const int unknown = InOutCode::ProgramFileUnknown;
-        EXPECT_EQ(InOutErrorOf([&] { game.FormCreate(); }), unknown);
-        EXPECT_EQ(InOutErrorOf([&] { game.DataDir(); }), unknown);
-        EXPECT_EQ(InOutErrorOf([&] { game.FileNext(); }), unknown);
-        EXPECT_EQ(InOutErrorOf([&] { game.FilePrevious(); }), unknown);
-        EXPECT_EQ(InOutErrorOf([&] { PressAll(game, {1, 1}); }), unknown) << "a numbered win";
+        EXPECT_EQ(ErrorCodeOf([&] { game.FormCreate(); }), unknown);
+        EXPECT_EQ(ErrorCodeOf([&] { game.DataDir(); }), unknown);
+        EXPECT_EQ(ErrorCodeOf([&] { game.FileNext(); }), unknown);
+        EXPECT_EQ(ErrorCodeOf([&] { game.FilePrevious(); }), unknown);
+        EXPECT_EQ(ErrorCodeOf([&] { PressAll(game, {1, 1}); }), unknown) << "a numbered win";
         game.MakeRandomPuzzle(5);
-        EXPECT_EQ(InOutErrorOf([&] { game.FileRestart(); }), unknown);
+        EXPECT_EQ(ErrorCodeOf([&] { game.FileRestart(); }), unknown);
         EXPECT_EQ(game.State().CurrentNumber, 0);
     }
     EXPECT_EQ(current.Read(PuzzleLibraryName), library);

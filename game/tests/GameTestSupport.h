@@ -1,13 +1,15 @@
 #pragma once
 
-// What the game tests share: a view that records every call, a data
-// directory of real files, and a way to solve whatever is on the board.
+// What the game tests add to the shared support: a view that records every
+// call, the logs it records, and a game started on real files.
 
 #include "game/Game.h"
 #include "game/GameView.h"
 #include "model/Board.h"
+#include "tests/support/DataPair.h"
+#include "tests/support/ErrorCode.h"
+#include "tests/support/Solution.h"
 
-#include <cstdint>
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
@@ -16,7 +18,6 @@
 
 namespace vorlo::test {
 
-using Bytes = std::vector<std::uint8_t>;
 using Log = std::vector<std::string>;
 
 class RecordingView : public GameView {
@@ -45,52 +46,12 @@ std::string GlyphEntry(CellNumber n, bool lit);
 std::string StepsEntry(const std::string& text);
 std::string BoxEntry(const std::string& text);
 
-// Puzzle k of the test library: one press on cell (k - 1) mod 25 + 1 solves it.
-BoardBits TestPuzzle(int k);
-// The best-steps byte of puzzle k in a fresh progress file.
-std::uint8_t FreshBest(int k);
-
-// A fresh temporary directory holding a test library and a progress file
-// that resumes at puzzle number; removed with everything in it at the end.
-class DataFiles {
-public:
-    explicit DataFiles(std::int16_t number = 1);
-    ~DataFiles();
-    DataFiles(const DataFiles&) = delete;
-    DataFiles& operator=(const DataFiles&) = delete;
-
-    const std::string& Dir() const { return dir_; }
-    std::string Path(const char* name) const { return dir_ + name; }
-
-    // The bytes of a file; empty when it is missing or no file, see Exists.
-    Bytes Read(const char* name) const;
-    bool Exists(const char* name) const;
-    void Write(const char* name, const Bytes& bytes) const;
-    void Remove(const char* name) const;
-    void Truncate(const char* name, std::size_t size) const;
-
-    static Bytes Library();
-    static Bytes Progress(std::int16_t number);
-
-private:
-    std::string dir_;
-};
-
-// The fewest presses that clear b; empty for the all-dark board.
-std::vector<CellNumber> Solution(BoardBits b);
-// The position now on the board, as a word.
-BoardBits Position(const PlayState& state);
 void PressAll(Game& game, const std::vector<CellNumber>& cells);
 // Presses a cell twice (two steps, same position) pairs times, then solves.
 void Win(Game& game, int pairs = 0);
 
-// The code of the EInOutError that action throws; 0 when it throws none.
-int InOutErrorOf(const std::function<void()>& action);
-
-StartUpSources TestSources(const DataFiles& files, std::uint32_t seed = 0);
-
-// A game started on puzzle 5 of real files, with its start-up calls taken
-// from the view.
+// A game started on puzzle 5 of the one-press library and a fresh progress
+// file, with its start-up calls taken from the view.
 class GameFixture : public testing::Test {
 protected:
     void SetUp() override { StartAt(5); }

@@ -1,10 +1,10 @@
 #include "game/tests/GameTestSupport.h"
 #include "model/InOutError.h"
 #include "model/PuzzleFiles.h"
+#include "tests/support/RowName.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
-#include <ostream>
 
 namespace vorlo::test {
 namespace {
@@ -24,10 +24,6 @@ struct FailedLoad {
     std::int16_t retriedNumber;
 };
 
-void PrintTo(const FailedLoad& c, std::ostream* os) {
-    *os << c.name;
-}
-
 class FailedLoadTest : public GameFixture, public testing::WithParamInterface<FailedLoad> {};
 
 TEST_P(FailedLoadTest, LeavesThePlayStateAsItWasAndCanBeRetried) {
@@ -45,7 +41,7 @@ TEST_P(FailedLoadTest, LeavesThePlayStateAsItWasAndCanBeRetried) {
         progress[0] = f.writtenNumber;
     view.Take();
 
-    EXPECT_EQ(InOutErrorOf([&] { ((*game).*f.command)(); }), f.code);
+    EXPECT_EQ(ErrorCodeOf([&] { ((*game).*f.command)(); }), f.code);
     EXPECT_EQ(game->State(), before);
     EXPECT_EQ(view.Take(), Log{});
     EXPECT_EQ(files.Read(ProgressFileName), progress);
@@ -55,8 +51,8 @@ TEST_P(FailedLoadTest, LeavesThePlayStateAsItWasAndCanBeRetried) {
     shown.insert(shown.begin(), StepsEntry("Step 000/" + before.BestText));
     EXPECT_EQ(view.Take(), shown);
 
-    files.Write(PuzzleLibraryName, DataFiles::Library());
-    files.Write(ProgressFileName, DataFiles::Progress(5));
+    files.Write(PuzzleLibraryName, LibraryOf(OnePressPuzzle));
+    files.Write(ProgressFileName, FreshProgress(5));
     ((*game).*f.command)();
     EXPECT_EQ(game->State().CurrentNumber, f.retriedNumber);
     EXPECT_FALSE(game->State().RandomMode);
@@ -72,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailedLoad{"FileRestartFromRandomWithoutLibrary", true, &Game::FileRestart, 0, 2, NoNumber,
                    5},
         FailedLoad{"FileRestartFromRandomWithoutItsBest", true, &Game::FileRestart, 6, 100, 5, 5}),
-    [](const auto& info) { return info.param.name; });
+    RowName);
 
 // A saved number outside 1 ... 2000 fails the load at start-up and stays
 // current. Next and Previous then go to the nearest puzzle and a win to the
@@ -86,15 +82,11 @@ struct DamagedNumber {
     std::int16_t afterNext, afterPrevious;
 };
 
-void PrintTo(const DamagedNumber& c, std::ostream* os) {
-    *os << c.name;
-}
-
 class DamagedNumberTest : public testing::TestWithParam<DamagedNumber> {
 protected:
     void SetUp() override {
-        files.Write(ProgressFileName, DataFiles::Progress(GetParam().saved));
-        EXPECT_EQ(InOutErrorOf([&] { game.FormCreate(); }), GetParam().startCode);
+        files.Write(ProgressFileName, FreshProgress(GetParam().saved));
+        EXPECT_EQ(ErrorCodeOf([&] { game.FormCreate(); }), GetParam().startCode);
         EXPECT_EQ(game.State().CurrentNumber, GetParam().saved);
         EXPECT_EQ(game.NextEnabled(), GetParam().nextEnabled);
         EXPECT_EQ(game.PreviousEnabled(), GetParam().previousEnabled);
@@ -103,13 +95,13 @@ protected:
 
     void ExpectLoaded(std::int16_t number) {
         EXPECT_EQ(game.State().CurrentNumber, number);
-        EXPECT_EQ(game.State().BoardBits, TestPuzzle(number));
-        EXPECT_EQ(files.Read(ProgressFileName), DataFiles::Progress(number));
+        EXPECT_EQ(game.State().BoardBits, OnePressPuzzle(number));
+        EXPECT_EQ(files.Read(ProgressFileName), FreshProgress(number));
     }
 
     DataFiles files;
     RecordingView view;
-    Game game{view, TestSources(files)};
+    Game game{view, SourcesFor(files)};
 };
 
 TEST_P(DamagedNumberTest, NextGoesToTheNearestPuzzle) {
@@ -138,42 +130,48 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedNumber{"OnePastTheLast", 2001, InOutCode::ReadBeyondEnd, false, true, 2000, 2000},
         DamagedNumber{"TwoPastTheLast", 2002, InOutCode::ReadBeyondEnd, false, true, 2000, 2000},
         DamagedNumber{"Largest", 32767, InOutCode::ReadBeyondEnd, false, true, 2000, 2000}),
-    [](const auto& info) { return info.param.name; });
+    RowName);
 
 // After a win whose next puzzle fails to load, the solved puzzle stays: a
 // later record is its own, never the next puzzle's.
 TEST_F(GameFixture, FailedLoadAfterWinKeepsRecordsOnThePuzzleOnTheBoard) {
     StartAt(5, 3);
     files.Truncate(PuzzleLibraryName, 5 * 4);
-    EXPECT_EQ(InOutErrorOf([&] { Win(*game, 1); }), 100);
+    EXPECT_EQ(ErrorCodeOf([&] { Win(*game, 1); }), 100);
     EXPECT_EQ(game->State().CurrentNumber, 5);
     const Log won = view.Take();
     EXPECT_EQ(won.back(), BoxEntry("Congratulations."));
 
     game->RestartPuzzle();
     EXPECT_EQ(view.Take().front(), StepsEntry("Step 000/003"));
-    EXPECT_EQ(InOutErrorOf([&] { Win(*game); }), 100);
-    EXPECT_EQ(view.Take().back(), BoxEntry("It's a new Record !"));
+    EXPECT_EQ(ErrorCodeOf([&] { Win(*game); }), 100);
+    const Log record = view.Take();
+    EXPECT_EQ(Log(record.end() - 2, record.end()),
+              (Log{BoxEntry("It's a new Record !"), StepsEntry("Step 001/001")}));
 
-    Bytes progress = DataFiles::Progress(5);
+    Bytes progress = FreshProgress(5);
     progress[6] = 1;
     EXPECT_EQ(files.Read(ProgressFileName), progress);
 }
 
 TEST_F(GameFixture, RecordStaysTheBestToBeatWhenTheNextPuzzleFailsToLoad) {
     files.Truncate(PuzzleLibraryName, 5 * 4);
-    EXPECT_EQ(InOutErrorOf([&] { Win(*game); }), 100);
-    view.Take();
+    EXPECT_EQ(ErrorCodeOf([&] { Win(*game); }), 100);
+    const Log won = view.Take();
+    EXPECT_EQ(Log(won.end() - 3, won.end()),
+              (Log{StepsEntry("Step 001/010"), BoxEntry("It's a new Record !"),
+                   StepsEntry("Step 001/001")}))
+        << "the label shows the new best as soon as the box is closed";
     game->RestartPuzzle();
     EXPECT_EQ(view.Take().front(), StepsEntry("Step 000/001"));
-    EXPECT_EQ(InOutErrorOf([&] { Win(*game, 1); }), 100);
+    EXPECT_EQ(ErrorCodeOf([&] { Win(*game, 1); }), 100);
     EXPECT_EQ(view.Take().back(), BoxEntry("Congratulations."));
     EXPECT_EQ(files.Read(ProgressFileName).at(6), 1);
 }
 
 TEST_F(GameFixture, FailedRecordWriteLeavesTheSolvedBoardToPlayOn) {
     files.Remove(ProgressFileName);
-    EXPECT_EQ(InOutErrorOf([&] { Win(*game); }), InOutCode::FileNotFound);
+    EXPECT_EQ(ErrorCodeOf([&] { Win(*game); }), InOutCode::FileNotFound);
     EXPECT_EQ(view.Take(), (Log{GlyphEntry(4, false), GlyphEntry(5, false), GlyphEntry(10, false),
                                 StepsEntry("Step 001/010")}));
     EXPECT_EQ(game->State().CurrentNumber, 5);

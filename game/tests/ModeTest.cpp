@@ -1,10 +1,10 @@
 #include "game/tests/GameTestSupport.h"
 #include "model/PuzzleFiles.h"
+#include "tests/support/RowName.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <iterator>
-#include <ostream>
 
 namespace vorlo::test {
 namespace {
@@ -23,10 +23,6 @@ struct Transition {
     const char* steps;
     const char* box; // nullptr: no box
 };
-
-void PrintTo(const Transition& c, std::ostream* os) {
-    *os << c.name;
-}
 
 void Solve(Game& game) {
     Win(game);
@@ -72,7 +68,7 @@ TEST_P(ModeTest, EventLeadsToItsModeAndPuzzle) {
     EXPECT_EQ(after.CurrentNumber, t.toNumber);
     EXPECT_EQ(after.Steps, 0);
     if (!t.toRandom) {
-        EXPECT_EQ(after.BoardBits, TestPuzzle(t.toNumber));
+        EXPECT_EQ(after.BoardBits, OnePressPuzzle(t.toNumber));
     }
     if (t.problem == nullptr) {
         EXPECT_EQ(after.BoardBits, before.BoardBits);
@@ -121,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
                    nullptr},
         Transition{"RandomLevel", true, Level5, false, true, 5, "Random5", "Step 000/005",
                    nullptr}),
-    [](const auto& info) { return info.param.name; });
+    RowName);
 
 } // namespace
 } // namespace vorlo::test

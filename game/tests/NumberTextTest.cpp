@@ -1,11 +1,14 @@
 #include "game/NumberText.h"
 
+#include "tests/support/RowName.h"
+
 #include <gtest/gtest.h>
 
 namespace vorlo {
 namespace {
 
 struct Padded {
+    const char* name;
     int value;
     int width;
     const char* text;
@@ -18,12 +21,18 @@ TEST_P(PaddedNumberTest, PadsOnTheLeftAndNeverCuts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, PaddedNumberTest,
-                         testing::Values(Padded{0, 3, "000"}, Padded{7, 3, "007"},
-                                         Padded{25, 3, "025"}, Padded{255, 3, "255"},
-                                         Padded{1000, 3, "1000"}, Padded{1, 4, "0001"},
-                                         Padded{2000, 4, "2000"}, Padded{32767, 4, "32767"},
-                                         Padded{-7, 4, "-0007"}, Padded{-32768, 4, "-32768"},
-                                         Padded{5, 0, "5"}));
+                         testing::Values(Padded{"ZeroStepsIsThreeZeros", 0, 3, "000"},
+                                         Padded{"OneDigitSteps", 7, 3, "007"},
+                                         Padded{"TwoDigitSteps", 25, 3, "025"},
+                                         Padded{"LargestBest", 255, 3, "255"},
+                                         Padded{"StepLimitIsNeverCut", 1000, 3, "1000"},
+                                         Padded{"FirstPuzzle", 1, 4, "0001"},
+                                         Padded{"LastPuzzle", 2000, 4, "2000"},
+                                         Padded{"LargestNumberIsNeverCut", 32767, 4, "32767"},
+                                         Padded{"MinusSignBeforeThePadding", -7, 4, "-0007"},
+                                         Padded{"SmallestNumber", -32768, 4, "-32768"},
+                                         Padded{"NoWidthNoPadding", 5, 0, "5"}),
+                         test::RowName);
 
 TEST(AppendPaddedNumberTest, AppendsToWhatIsThere) {
     std::string text = "Step ";

@@ -1,10 +1,10 @@
-#include "game/NumberText.h"
 #include "game/tests/GameTestSupport.h"
 #include "model/PuzzleFiles.h"
+#include "tests/support/PressRows.h"
+#include "tests/support/RowName.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
-#include <ostream>
 
 namespace vorlo::test {
 namespace {
@@ -20,44 +20,56 @@ Log Concat(std::initializer_list<Log> parts) {
     return all;
 }
 
-struct PressCase {
-    const char* name;
-    CellNumber cell;
-    std::vector<CellNumber> flipped; // in the order shown
-};
+class PressTest : public GameFixture, public testing::WithParamInterface<PressRow> {};
 
-void PrintTo(const PressCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-class PressTest : public GameFixture, public testing::WithParamInterface<PressCase> {};
-
-// Puzzle 3 is lit at 2, 3, 4 and 8; none of the presses below clears it.
+// Puzzle 4 is lit at 3, 4, 5 and 9; none of the presses below clears it.
 TEST_P(PressTest, FlipsThePatternInOrderAndCountsOneStep) {
-    StartAt(3);
+    StartAt(4);
     game->PressCell(GetParam().cell);
+    BoardBits board = OnePressPuzzle(4);
     Log expected;
-    for (CellNumber m : GetParam().flipped)
-        expected.push_back(GlyphEntry(m, !CellLit(TestPuzzle(3), m)));
+    for (CellNumber m : GetParam().flipped) {
+        board ^= CellBit(m);
+        expected.push_back(GlyphEntry(m, CellLit(board, m)));
+    }
     expected.push_back(StepsEntry("Step 001/010"));
     EXPECT_EQ(view.Take(), expected);
-    EXPECT_EQ(Position(game->State()), TestPuzzle(3) ^ PressMask(GetParam().cell));
+    EXPECT_EQ(Position(game->State()), board);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cells, PressTest,
-                         testing::Values(PressCase{"TopLeftCorner", 1, {1, 2, 6}},
-                                         PressCase{"TopRightCorner", 5, {4, 5, 10}},
-                                         PressCase{"LeftBorder", 6, {1, 6, 7, 11}},
-                                         PressCase{"Inner", 7, {2, 6, 7, 8, 12}},
-                                         PressCase{"Centre", 13, {8, 12, 13, 14, 18}},
-                                         PressCase{"BottomLeftCorner", 21, {16, 21, 22}},
-                                         PressCase{"BottomRightCorner", 25, {20, 24, 25}}),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cells, PressTest, testing::ValuesIn(PressRows), RowName);
+
+struct OneLitCell {
+    const char* name;
+    CellNumber cell;
+};
+
+class OneCellLeftTest : public GameFixture, public testing::WithParamInterface<OneLitCell> {};
+
+// The win check looks at every cell, the first and the last included.
+TEST_P(OneCellLeftTest, ABoardDarkButForOneCornerIsNoWin) {
+    const CellNumber corner = GetParam().cell;
+    files.Write(PuzzleLibraryName, LibraryOf([corner](int k) {
+                    return k == 5 ? PressMask(13) ^ CellBit(corner) : OnePressPuzzle(k);
+                }));
+    StartAt(5);
+    game->PressCell(13);
+    EXPECT_EQ(view.Take(),
+              (Log{GlyphEntry(8, false), GlyphEntry(12, false), GlyphEntry(13, false),
+                   GlyphEntry(14, false), GlyphEntry(18, false), StepsEntry("Step 001/010")}));
+    EXPECT_EQ(Position(game->State()), CellBit(corner));
+    EXPECT_EQ(files.Read(ProgressFileName), FreshProgress(5));
+}
+
+INSTANTIATE_TEST_SUITE_P(Corners, OneCellLeftTest,
+                         testing::Values(OneLitCell{"OnlyCell1Lit", 1},
+                                         OneLitCell{"OnlyCell25Lit", 25}),
+                         RowName);
 
 TEST_F(GameFixture, TwoPressesOnOneCellGiveBackThePositionAndCountTwo) {
     game->PressCell(1);
     game->PressCell(1);
-    EXPECT_EQ(Position(game->State()), TestPuzzle(5));
+    EXPECT_EQ(Position(game->State()), OnePressPuzzle(5));
     EXPECT_EQ(game->State().Steps, 2);
     EXPECT_EQ(view.Take().back(), StepsEntry("Step 002/010"));
 }
@@ -76,7 +88,7 @@ TEST_F(GameFixture, StepCountStopsAtTheLimitButPressesStillFlipAndWin) {
         game->PressCell(1);
     EXPECT_EQ(view.Take().back(), StepsEntry("Step 1000/025"));
     game->PressCell(1);
-    EXPECT_EQ(Position(game->State()), TestPuzzle(13) ^ PressMask(1));
+    EXPECT_EQ(Position(game->State()), OnePressPuzzle(13) ^ PressMask(1));
     EXPECT_EQ(view.Take().back(), StepsEntry("Step 1000/025"));
     game->PressCell(1);
     view.Take();
@@ -97,14 +109,12 @@ TEST_F(GameFixture, StepCountStopsAtTheLimitButPressesStillFlipAndWin) {
 struct WinCase {
     const char* name;
     std::uint8_t best;
-    int pairs; // steps = 1 + 2 * pairs
+    int pairs;         // of idle presses before the winning one
+    const char* steps; // the label as the box opens
     const char* box;
     std::uint8_t storedBest;
+    const char* stepsAfterBox; // nullptr: the label is not rewritten
 };
-
-void PrintTo(const WinCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class WinTest : public GameFixture, public testing::WithParamInterface<WinCase> {};
 
@@ -116,39 +126,41 @@ TEST_P(WinTest, StoresOnlyAFewerStepsRecordThenShowsTheNextPuzzle) {
     view.whileBoxOpen = [&] { bestWhileBoxOpen = files.Read(ProgressFileName).at(6); };
     Win(*game, c.pairs);
 
-    const int steps = 1 + 2 * c.pairs;
-    const std::string stepsText = "Step " + PaddedNumber(steps, 3) + "/" + PaddedNumber(c.best, 3);
-    const Log expected = Concat({{GlyphEntry(4, false), GlyphEntry(5, false), GlyphEntry(10, false),
-                                  StepsEntry(stepsText), BoxEntry(c.box)},
-                                 ShownLog("No.0006", "Step 000/015", TestPuzzle(6))});
+    Log won{GlyphEntry(4, false), GlyphEntry(5, false), GlyphEntry(10, false), StepsEntry(c.steps),
+            BoxEntry(c.box)};
+    if (c.stepsAfterBox)
+        won.push_back(StepsEntry(c.stepsAfterBox));
+    const Log expected = Concat({won, ShownLog("No.0006", "Step 000/015", OnePressPuzzle(6))});
     EXPECT_EQ(Tail(view.Take(), expected.size()), expected);
     EXPECT_EQ(bestWhileBoxOpen, c.storedBest) << "the record is written before the box";
 
-    Bytes progress = DataFiles::Progress(6);
+    Bytes progress = FreshProgress(6);
     progress[6] = c.storedBest;
     EXPECT_EQ(files.Read(ProgressFileName), progress);
-    EXPECT_EQ(files.Read(PuzzleLibraryName), DataFiles::Library());
+    EXPECT_EQ(files.Read(PuzzleLibraryName), LibraryOf(OnePressPuzzle));
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, WinTest,
-                         testing::Values(WinCase{"FewerThanBest", 3, 0, "It's a new Record !", 1},
-                                         WinCase{"EqualToBest", 3, 1, "Congratulations.", 3},
-                                         WinCase{"MoreThanBest", 3, 2, "Congratulations.", 3},
-                                         WinCase{"StoredBestZero", 0, 0, "Congratulations.", 0}),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Steps, WinTest,
+    testing::Values(
+        WinCase{"FewerThanBest", 3, 0, "Step 001/003", "It's a new Record !", 1, "Step 001/001"},
+        WinCase{"EqualToBest", 3, 1, "Step 003/003", "Congratulations.", 3, nullptr},
+        WinCase{"MoreThanBest", 3, 2, "Step 005/003", "Congratulations.", 3, nullptr},
+        WinCase{"StoredBestZero", 0, 0, "Step 001/000", "Congratulations.", 0, nullptr}),
+    RowName);
 
 TEST_F(GameFixture, WinOnPuzzle2000GoesOnWithPuzzle1) {
     StartAt(2000);
     Win(*game);
     EXPECT_EQ(game->State().CurrentNumber, 1);
-    EXPECT_EQ(Tail(view.Take(), 27), ShownLog("No.0001", "Step 000/010", TestPuzzle(1)));
-    Bytes progress = DataFiles::Progress(1);
+    EXPECT_EQ(Tail(view.Take(), 27), ShownLog("No.0001", "Step 000/010", OnePressPuzzle(1)));
+    Bytes progress = FreshProgress(1);
     progress[2001] = 1;
     EXPECT_EQ(files.Read(ProgressFileName), progress);
 }
 
 TEST_F(GameFixture, AllDarkStartIsNotAnnouncedUntilAPressClearsIt) {
-    Bytes library = DataFiles::Library();
+    Bytes library = LibraryOf(OnePressPuzzle);
     std::fill_n(library.begin() + 16, 4, 0);
     files.Write(PuzzleLibraryName, library);
     StartAt(5);
@@ -170,10 +182,6 @@ struct MenuCase {
     bool next;
     bool previous;
 };
-
-void PrintTo(const MenuCase& c, std::ostream* os) {
-    *os << c.number;
-}
 
 class MenuTest : public GameFixture, public testing::WithParamInterface<MenuCase> {};
 

@@ -2,9 +2,11 @@
 #include "game/RandomWalk.h"
 #include "game/tests/GameTestSupport.h"
 #include "model/PuzzleFiles.h"
+#include "tests/support/LocalTimeZone.h"
+#include "tests/support/RowName.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
-#include <ostream>
 #include <stdexcept>
 #include <vector>
 
@@ -28,14 +30,17 @@ struct KnownDraw {
     std::uint8_t draw;
 };
 
+// After a draw the source goes on as one seeded with the next seed would.
 TEST(RandomSourceTest, DrawsAdvanceTheSeedFirstThenTakeItsShareOf24) {
     for (const KnownDraw& known :
          {KnownDraw{0, 1, 0}, KnownDraw{1, 0x08088406, 0}, KnownDraw{0x08088406, 0xDC6DAC1F, 20},
           KnownDraw{0x80000000, 0x80000001, 12}, KnownDraw{0xFFFFFFFF, 0xF7F77BFC, 23}}) {
-        RandomSource source;
+        RandomSource source, next;
         source.Seed(known.seed);
+        next.Seed(known.next);
         EXPECT_EQ(source.Draw(), known.draw) << known.seed;
-        EXPECT_EQ(source.SeedValue(), known.next) << known.seed;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(source.Draw(), next.Draw()) << known.seed;
     }
 }
 
@@ -52,13 +57,34 @@ TEST(RandomSourceTest, SeedPutsHourAndMinuteLowSecondAndHundredthsHigh) {
     EXPECT_EQ(SeedFromTimeOfDay(23, 59, 59, 99), 0x3B63173Bu);
 }
 
-TEST(RandomSourceTest, TimeOfDaySeedHoldsATimeOfDay) {
-    const std::uint32_t seed = TimeOfDaySeed();
-    EXPECT_LT(seed >> 8 & 0xFF, 24u);
-    EXPECT_LT(seed & 0xFF, 60u);
-    EXPECT_LE(seed >> 24, 60u);
-    EXPECT_LT(seed >> 16 & 0xFF, 100u);
+struct Moment {
+    const char* name;
+    std::chrono::system_clock::time_point utc;
+    std::uint32_t seed;
+};
+
+class TimeOfDaySeedTest : public testing::TestWithParam<Moment> {};
+
+// In a zone five and a half hours ahead of UTC, so that a seed of the UTC
+// time, or of the fields in another order, is another seed.
+TEST_P(TimeOfDaySeedTest, IsTheLocalTimeToTheHundredth) {
+    const LocalTimeZone zone("IST-5:30");
+    EXPECT_EQ(TimeOfDaySeed(GetParam().utc), GetParam().seed);
 }
+
+using namespace std::chrono_literals;
+using std::chrono::sys_days;
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, TimeOfDaySeedTest,
+    testing::Values(
+        // 23:59:58.99 local: 23 * 256 + 59 low, 58 * 256 + 99 high.
+        Moment{"JustBeforeLocalMidnight",
+               sys_days{2024y / std::chrono::March / 9} + 18h + 29min + 58s + 996ms, 0x3A63173B},
+        // 08:34:05.06 local.
+        Moment{"LocalMorning", sys_days{2024y / std::chrono::July / 1} + 3h + 4min + 5s + 67ms,
+               0x05060822}),
+    RowName);
 
 struct Walk {
     const char* name;
@@ -66,10 +92,6 @@ struct Walk {
     std::vector<std::uint8_t> draws; // all of them are used
     std::vector<CellNumber> lit;
 };
-
-void PrintTo(const Walk& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class RandomWalkTest : public testing::TestWithParam<Walk> {};
 
@@ -92,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(Walk{"DrawsOfZero", 5, {0, 0, 0, 0, 0}, {3, 4, 6, 8, 9, 10, 11}},
                     Walk{"RejectedTries", 5, {0, 0, 23, 0, 23, 0, 0}, {3, 4, 5, 9}},
                     Walk{"LevelZero", 0, {}, {}}),
-    [](const auto& info) { return info.param.name; });
+    RowName);
 
 TEST(RandomWalkLimitTest, LevelAbove50IsRefusedBeforeAnyDraw) {
     int used = 0;
@@ -105,38 +127,32 @@ struct Level {
     std::uint8_t level;
     const char* problem;
     const char* steps;
+    BoardBits board; // the walk of the draws from the seed below
 };
-
-void PrintTo(const Level& c, std::ostream* os) {
-    *os << c.problem;
-}
 
 class RandomPuzzleTest : public GameFixture, public testing::WithParamInterface<Level> {};
 
 TEST_P(RandomPuzzleTest, ShowsTheWalkOfTheGamesOwnSource) {
     constexpr std::uint32_t seed = 0x1E630D2D;
-    game.emplace(view, TestSources(files, seed));
+    game.emplace(view, SourcesFor(files, seed));
     game->FormCreate();
     view.Take();
     const Bytes progress = files.Read(ProgressFileName);
     game->MakeRandomPuzzle(GetParam().level);
 
-    RandomSource source;
-    source.Seed(seed);
-    const BoardBits walk = RandomWalk(GetParam().level, [&] { return source.Draw(); });
-    EXPECT_EQ(view.Take(), ShownLog(GetParam().problem, GetParam().steps, walk));
-    EXPECT_EQ(game->State().BoardBits, walk);
+    EXPECT_EQ(view.Take(), ShownLog(GetParam().problem, GetParam().steps, GetParam().board));
+    EXPECT_EQ(game->State().BoardBits, GetParam().board);
     EXPECT_EQ(game->State().BestSteps, GetParam().level);
     EXPECT_EQ(game->State().CurrentNumber, 5);
     EXPECT_EQ(files.Read(ProgressFileName), progress);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, RandomPuzzleTest,
-                         testing::Values(Level{0, "Random0", "Step 000/000"},
-                                         Level{5, "Random5", "Step 000/005"},
-                                         Level{10, "Random10", "Step 000/010"},
-                                         Level{20, "Random20", "Step 000/020"},
-                                         Level{50, "Random50", "Step 000/050"}),
+                         testing::Values(Level{0, "Random0", "Step 000/000", 0},
+                                         Level{5, "Random5", "Step 000/005", 0x0299972},
+                                         Level{10, "Random10", "Step 000/010", 0x1BA5636},
+                                         Level{20, "Random20", "Step 000/020", 0x00C0AEF},
+                                         Level{50, "Random50", "Step 000/050", 0x004AB32}),
                          [](const auto& info) { return std::string(info.param.problem); });
 
 TEST_F(GameFixture, LevelAbove50ChangesNothing) {

@@ -1,10 +1,10 @@
 #include "game/tests/GameTestSupport.h"
 #include "model/InOutError.h"
 #include "model/PuzzleFiles.h"
+#include "tests/support/RowName.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <ostream>
 
 namespace vorlo::test {
 namespace {
@@ -15,18 +15,18 @@ constexpr std::uint32_t FiveZeroDrawsSeed = 2764856;
 TEST(StartUpTest, ResumesTheSavedPuzzleAndChangesNoByte) {
     DataFiles files(1);
     RecordingView view;
-    Game game(view, TestSources(files));
+    Game game(view, SourcesFor(files));
     game.FormCreate();
-    EXPECT_EQ(view.Take(), ShownLog("No.0001", "Step 000/010", TestPuzzle(1)));
+    EXPECT_EQ(view.Take(), ShownLog("No.0001", "Step 000/010", OnePressPuzzle(1)));
     EXPECT_EQ(game.DataDir(), files.Dir());
     EXPECT_EQ(game.State().CurrentNumber, 1);
     EXPECT_EQ(game.State().BestText, "010");
     EXPECT_FALSE(game.State().RandomMode);
-    EXPECT_EQ(files.Read(ProgressFileName), DataFiles::Progress(1));
-    EXPECT_EQ(files.Read(PuzzleLibraryName), DataFiles::Library());
+    EXPECT_EQ(files.Read(ProgressFileName), FreshProgress(1));
+    EXPECT_EQ(files.Read(PuzzleLibraryName), LibraryOf(OnePressPuzzle));
 }
 
-void SetNumber(const DataFiles& files, std::uint8_t low, std::uint8_t high) {
+void WriteNumber(const DataFiles& files, std::uint8_t low, std::uint8_t high) {
     Bytes progress = files.Read(ProgressFileName);
     progress[0] = low;
     progress[1] = high;
@@ -40,10 +40,6 @@ struct StartFailure {
     std::int16_t number; // CurrentNumber afterwards
 };
 
-void PrintTo(const StartFailure& c, std::ostream* os) {
-    *os << c.name;
-}
-
 class StartFailureTest : public testing::TestWithParam<StartFailure> {};
 
 // A failed start shows nothing, keeps the number that was read, changes no
@@ -54,9 +50,9 @@ TEST_P(StartFailureTest, ReportsTheFailedStepAndKeepsTheNumberRead) {
     const Bytes library = files.Read(PuzzleLibraryName);
     const Bytes progress = files.Read(ProgressFileName);
     RecordingView view;
-    Game game(view, TestSources(files));
+    Game game(view, SourcesFor(files));
 
-    EXPECT_EQ(InOutErrorOf([&] { game.FormCreate(); }), GetParam().code);
+    EXPECT_EQ(ErrorCodeOf([&] { game.FormCreate(); }), GetParam().code);
     PlayState expected;
     expected.CurrentNumber = GetParam().number;
     EXPECT_EQ(game.State(), expected);
@@ -91,21 +87,21 @@ INSTANTIATE_TEST_SUITE_P(
         StartFailure{"LibraryEndsInsideTheRecord",
                      [](const DataFiles& f) { f.Truncate(PuzzleLibraryName, 18); },
                      InOutCode::ReadBeyondEnd, 5},
-        StartFailure{"SavedNumberZero", [](const DataFiles& f) { SetNumber(f, 0, 0); },
+        StartFailure{"SavedNumberZero", [](const DataFiles& f) { WriteNumber(f, 0, 0); },
                      InOutCode::NegativeSeek, 0},
-        StartFailure{"SavedNumber2001", [](const DataFiles& f) { SetNumber(f, 0xD1, 0x07); },
+        StartFailure{"SavedNumber2001", [](const DataFiles& f) { WriteNumber(f, 0xD1, 0x07); },
                      InOutCode::ReadBeyondEnd, 2001},
-        StartFailure{"SavedNumberNegative", [](const DataFiles& f) { SetNumber(f, 0x05, 0x80); },
+        StartFailure{"SavedNumberNegative", [](const DataFiles& f) { WriteNumber(f, 0x05, 0x80); },
                      InOutCode::NegativeSeek, -32763}),
-    [](const auto& info) { return info.param.name; });
+    RowName);
 
 TEST(StartUpTest, AfterAFailedStartPressesWorkAndAWinLoadsTheNextPuzzle) {
     DataFiles files(5);
     files.Remove(PuzzleLibraryName);
     RecordingView view;
-    Game game(view, TestSources(files));
-    EXPECT_EQ(InOutErrorOf([&] { game.FormCreate(); }), InOutCode::FileNotFound);
-    files.Write(PuzzleLibraryName, DataFiles::Library());
+    Game game(view, SourcesFor(files));
+    EXPECT_EQ(ErrorCodeOf([&] { game.FormCreate(); }), InOutCode::FileNotFound);
+    files.Write(PuzzleLibraryName, LibraryOf(OnePressPuzzle));
 
     game.PressCell(1);
     EXPECT_EQ(view.Take(), (Log{GlyphEntry(1, true), GlyphEntry(2, true), GlyphEntry(6, true),
@@ -114,18 +110,19 @@ TEST(StartUpTest, AfterAFailedStartPressesWorkAndAWinLoadsTheNextPuzzle) {
     const Log won = view.Take();
     EXPECT_EQ(Log(won.begin() + 3, won.begin() + 5),
               (Log{StepsEntry("Step 002/"), BoxEntry("Congratulations.")}));
-    EXPECT_EQ(Log(won.begin() + 5, won.end()), ShownLog("No.0006", "Step 000/015", TestPuzzle(6)));
-    EXPECT_EQ(files.Read(ProgressFileName), DataFiles::Progress(6));
+    EXPECT_EQ(Log(won.begin() + 5, won.end()),
+              ShownLog("No.0006", "Step 000/015", OnePressPuzzle(6)));
+    EXPECT_EQ(files.Read(ProgressFileName), FreshProgress(6));
 }
 
 TEST(StartUpTest, WithoutProgressFileRandomPlayWorksAndNextTriesPuzzle1Again) {
     DataFiles files(5);
     files.Remove(ProgressFileName);
     RecordingView view;
-    Game game(view, TestSources(files, FiveZeroDrawsSeed));
-    EXPECT_EQ(InOutErrorOf([&] { game.FormCreate(); }), InOutCode::FileNotFound);
+    Game game(view, SourcesFor(files, FiveZeroDrawsSeed));
+    EXPECT_EQ(ErrorCodeOf([&] { game.FormCreate(); }), InOutCode::FileNotFound);
 
-    EXPECT_EQ(InOutErrorOf([&] { game.FileNext(); }), InOutCode::FileNotFound);
+    EXPECT_EQ(ErrorCodeOf([&] { game.FileNext(); }), InOutCode::FileNotFound);
     EXPECT_EQ(game.State().CurrentNumber, 0);
     EXPECT_FALSE(files.Exists(ProgressFileName));
 
@@ -134,7 +131,7 @@ TEST(StartUpTest, WithoutProgressFileRandomPlayWorksAndNextTriesPuzzle1Again) {
         CellBit(3) | CellBit(4) | CellBit(6) | CellBit(8) | CellBit(9) | CellBit(10) | CellBit(11);
     EXPECT_EQ(view.Take(), ShownLog("Random5", "Step 000/005", walk));
 
-    files.Write(ProgressFileName, DataFiles::Progress(5));
+    files.Write(ProgressFileName, FreshProgress(5));
     game.FileNext();
     EXPECT_EQ(game.State().CurrentNumber, 1);
     EXPECT_EQ(view.Take().front(), "problem No.0001");

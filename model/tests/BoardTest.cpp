@@ -1,8 +1,13 @@
 #include "model/Board.h"
 
+#include "tests/support/PressRows.h"
+#include "tests/support/RowName.h"
+
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <string>
 #include <vector>
 
 namespace vorlo {
@@ -27,49 +32,45 @@ std::vector<int> ReferencePattern(int n) {
     return cells;
 }
 
-BoardBits ReferenceMask(int n) {
-    BoardBits mask = 0;
-    for (int m : ReferencePattern(n))
-        mask |= BoardBits{1} << (25 - m);
-    return mask;
+// A board written out cell by cell in reading order, '#' lit and '.' dark:
+// as the word's base-2 digits from bit 24 down, the layout the word has.
+BoardBits Board(const std::string& cells) {
+    std::string digits = cells;
+    std::replace(digits.begin(), digits.end(), '#', '1');
+    std::replace(digits.begin(), digits.end(), '.', '0');
+    return static_cast<BoardBits>(std::stoul(digits, nullptr, 2));
 }
 
-struct PatternCase {
-    const char* name;
-    int cell;
-    std::vector<int> pattern;
-};
+BoardBits OnlyLit(const std::vector<int>& lit) {
+    std::string cells(25, '.');
+    for (int m : lit)
+        cells[m - 1] = '#';
+    return Board(cells);
+}
 
-class PressPatternTest : public ::testing::TestWithParam<PatternCase> {};
+class PressPatternTest : public ::testing::TestWithParam<test::PressRow> {};
 
 TEST_P(PressPatternTest, FlipsExactlyTheseCellsInThisOrder) {
-    EXPECT_EQ(PatternOf(GetParam().cell), GetParam().pattern);
+    EXPECT_EQ(PatternOf(GetParam().cell),
+              std::vector<int>(GetParam().flipped.begin(), GetParam().flipped.end()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Board, PressPatternTest,
-                         ::testing::Values(PatternCase{"TopLeftCorner", 1, {1, 2, 6}},
-                                           PatternCase{"TopRightCornerNotNextRow", 5, {4, 5, 10}},
-                                           PatternCase{"LeftEdgeNotPreviousRow", 6, {1, 6, 7, 11}},
-                                           PatternCase{"Inner", 7, {2, 6, 7, 8, 12}},
-                                           PatternCase{"Centre", 13, {8, 12, 13, 14, 18}},
-                                           PatternCase{"BottomLeftCorner", 21, {16, 21, 22}},
-                                           PatternCase{"BottomRightCorner", 25, {20, 24, 25}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Board, PressPatternTest, ::testing::ValuesIn(test::PressRows),
+                         test::RowName);
 
-TEST(Board, PatternMatchesRowAndColumnNeighbourhoodForEveryCell) {
+TEST(Board, PatternAndMaskMatchTheRowAndColumnNeighbourhoodOfEveryCell) {
     for (int n = 1; n <= CellCount; ++n) {
         EXPECT_EQ(PatternOf(n), ReferencePattern(n)) << "cell " << n;
-        EXPECT_EQ(PressMask(static_cast<CellNumber>(n)), ReferenceMask(n)) << "cell " << n;
+        EXPECT_EQ(PressMask(static_cast<CellNumber>(n)), OnlyLit(ReferencePattern(n)))
+            << "cell " << n;
     }
 }
 
 TEST(Board, PatternHasThreeCellsAtCornersFourAtEdgesFiveInside) {
-    for (int n = 1; n <= CellCount; ++n) {
-        const int row = CellRow(static_cast<CellNumber>(n));
-        const int column = CellColumn(static_cast<CellNumber>(n));
-        const int borders = (row == 0 || row == 4) + (column == 0 || column == 4);
-        EXPECT_EQ(PatternOf(n).size(), static_cast<std::size_t>(5 - borders)) << "cell " << n;
-    }
+    const int sizes[CellCount] = {3, 4, 4, 4, 3, 4, 5, 5, 5, 4, 4, 5, 5,
+                                  5, 4, 4, 5, 5, 5, 4, 3, 4, 4, 4, 3};
+    for (int n = 1; n <= CellCount; ++n)
+        EXPECT_EQ(PatternOf(n).size(), static_cast<std::size_t>(sizes[n - 1])) << "cell " << n;
 }
 
 TEST(Board, MaskExamples) {
@@ -133,23 +134,29 @@ TEST(Board, UpperBitsAreIgnored) {
     }
 }
 
-TEST(Board, SingleLitCellIsPowerOfTwo) {
+TEST(Board, EachCellHasItsOwnBitInReadingOrder) {
+    EXPECT_EQ(CellBit(1), 0x1000000u);
+    EXPECT_EQ(CellBit(25), 0x1u);
     for (int n = 1; n <= CellCount; ++n) {
-        const BoardBits word = BoardBits{1} << (25 - n);
-        EXPECT_EQ(CellBit(static_cast<CellNumber>(n)), word);
-        EXPECT_FALSE(IsSolved(word));
+        const BoardBits word = OnlyLit({n});
+        EXPECT_EQ(CellBit(static_cast<CellNumber>(n)), word) << "cell " << n;
         for (int m = 1; m <= CellCount; ++m)
             EXPECT_EQ(CellLit(word, static_cast<CellNumber>(m)), m == n) << n << " " << m;
     }
 }
 
-TEST(Board, SolvedAndAllLitBoards) {
+// Every single lit cell, the corners first and last included, keeps a board
+// unsolved; only the upper bits may be set on a solved one.
+TEST(Board, OneLitCellAnywhereIsNotSolved) {
     EXPECT_TRUE(IsSolved(0));
     EXPECT_TRUE(IsSolved(0xFE000000));
-    EXPECT_EQ(AllLit, 0x1FFFFFFu);
-    EXPECT_FALSE(IsSolved(AllLit));
     for (int n = 1; n <= CellCount; ++n)
-        EXPECT_TRUE(CellLit(AllLit, static_cast<CellNumber>(n))) << "cell " << n;
+        EXPECT_FALSE(IsSolved(OnlyLit({n}))) << "only cell " << n << " lit";
+}
+
+TEST(Board, AllLitLightsEveryCellAndNoOtherBit) {
+    EXPECT_EQ(AllLit, Board("#########################"));
+    EXPECT_FALSE(IsSolved(AllLit));
 }
 
 } // namespace

@@ -2,15 +2,17 @@
 // come from the system itself. Each call runs in a forked child: a lowered
 // descriptor limit stays there, and a call that hangs fails the test.
 
-#include "DataDirFixture.h"
+#include "ModelTestSupport.h"
 #include "model/PuzzleFiles.h"
+#include "tests/support/ErrorCode.h"
+#include "tests/support/RowName.h"
 
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
-#include <ostream>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -18,9 +20,9 @@
 namespace vorlo {
 namespace {
 
-using test::ChildLimit;
-using test::CodeOf;
-using test::TempDir;
+using test::Bytes;
+using test::ErrorCodeOf;
+using test::ScratchDir;
 
 enum class Operation { ReadPuzzle, SaveNumberAndReadBest, WriteBestSteps, ReadCurrentNumber };
 
@@ -38,17 +40,17 @@ const char* NameOf(Operation operation) {
     return "";
 }
 
-void RunOperation(Operation operation, const std::string& dataDir) {
+void RunOperation(Operation operation, const std::string& dataDir, std::int16_t k = 1) {
     std::int16_t number = 0;
     switch (operation) {
     case Operation::ReadPuzzle:
-        ReadPuzzle(dataDir, 1);
+        ReadPuzzle(dataDir, k);
         break;
     case Operation::SaveNumberAndReadBest:
-        SaveNumberAndReadBest(dataDir, 1);
+        SaveNumberAndReadBest(dataDir, k);
         break;
     case Operation::WriteBestSteps:
-        WriteBestSteps(dataDir, 1, 9);
+        WriteBestSteps(dataDir, k, 9);
         break;
     case Operation::ReadCurrentNumber:
         ReadCurrentNumber(dataDir, number);
@@ -72,28 +74,28 @@ enum class Fault {
     Fifo,
 };
 
-void WriteFreshPair(const TempDir& dir) {
-    dir.WriteFile(PuzzleLibraryName, test::FreshLibrary());
-    dir.WriteFile(ProgressFileName, test::FreshProgress());
+void WriteFreshPair(const ScratchDir& dir) {
+    dir.Write(PuzzleLibraryName, test::DistinctLibrary());
+    dir.Write(ProgressFileName, test::FreshProgress());
 }
 
 // Sets the fault up in dir and returns the data directory to hand over.
-std::string Prepare(Fault fault, const TempDir& dir) {
+std::string Prepare(Fault fault, const ScratchDir& dir) {
     namespace fs = std::filesystem;
     switch (fault) {
     case Fault::MissingFiles:
         break;
     case Fault::MissingDirectory:
-        return dir.DataDir() + "nowhere/";
+        return dir.Dir() + "nowhere/";
     case Fault::DirectoriesInPlace:
         fs::create_directory(dir.Path(PuzzleLibraryName));
         fs::create_directory(dir.Path(ProgressFileName));
         break;
     case Fault::PathThroughFile:
-        dir.WriteFile("file", {1});
+        dir.Write("file", {1});
         return dir.Path("file") + '/';
     case Fault::NameTooLong:
-        return dir.DataDir() + std::string(300, 'n') + '/';
+        return dir.Dir() + std::string(300, 'n') + '/';
     case Fault::SymlinkLoop:
         fs::create_symlink(PuzzleLibraryName, dir.Path(PuzzleLibraryName));
         fs::create_symlink(ProgressFileName, dir.Path(ProgressFileName));
@@ -109,7 +111,7 @@ std::string Prepare(Fault fault, const TempDir& dir) {
         mkfifo(dir.Path(ProgressFileName).c_str(), 0600);
         break;
     }
-    return dir.DataDir();
+    return dir.Dir();
 }
 
 struct FaultCase {
@@ -117,9 +119,6 @@ struct FaultCase {
     const char* faultName;
     Operation operation;
     int code;
-    friend void PrintTo(const FaultCase& c, std::ostream* os) {
-        *os << c.faultName << ' ' << NameOf(c.operation);
-    }
 };
 
 std::vector<FaultCase> FaultCases() {
@@ -152,12 +151,13 @@ TEST_P(HostFaultTest, ReportsTheFailingStepsCode) {
     const FaultCase& c = GetParam();
     if (c.fault == Fault::DiskFull && !std::filesystem::exists("/dev/full"))
         GTEST_SKIP() << "no /dev/full on this system";
-    const TempDir dir;
+    const ScratchDir dir;
     const std::string dataDir = Prepare(c.fault, dir);
-    const ChildLimit limit =
-        c.fault == Fault::NoFreeDescriptor ? ChildLimit::NoFreeDescriptor : ChildLimit::None;
-    const std::optional<int> code =
-        test::CodeInChild([&] { RunOperation(c.operation, dataDir); }, limit);
+    const std::optional<int> code = test::InChild([&] {
+        if (c.fault == Fault::NoFreeDescriptor)
+            test::TakeAllFreeDescriptors();
+        return ErrorCodeOf([&] { RunOperation(c.operation, dataDir); });
+    });
     ASSERT_TRUE(code.has_value()) << "the call crashed or hung";
     EXPECT_EQ(*code, c.code);
 }
@@ -167,6 +167,78 @@ INSTANTIATE_TEST_SUITE_P(Files, HostFaultTest, ::testing::ValuesIn(FaultCases())
                              return std::string(info.param.faultName) + '_' +
                                     NameOf(info.param.operation);
                          });
+
+// The system-call guards at their edges, each in a forked child. Files cut
+// short make the reads short: the library ends three bytes into its last
+// record, the progress file after one byte.
+struct GuardedCall {
+    const char* name;
+    Operation operation;
+    bool cutShort;
+    std::int16_t k;
+    int code;
+};
+
+class SystemCallGuardTest : public ::testing::TestWithParam<GuardedCall> {
+protected:
+    void SetUp() override {
+        WriteFreshPair(whole_);
+        Bytes library = test::DistinctLibrary();
+        library.pop_back();
+        cut_.Write(PuzzleLibraryName, library);
+        cut_.Write(ProgressFileName, {0x2A});
+    }
+
+    std::function<void()> Call() const {
+        const GuardedCall& c = GetParam();
+        const std::string dataDir = c.cutShort ? cut_.Dir() : whole_.Dir();
+        return [c, dataDir] { RunOperation(c.operation, dataDir, c.k); };
+    }
+
+private:
+    ScratchDir whole_, cut_;
+};
+
+constexpr int LeftOpen = -1;
+
+// A game started with standard input closed gets descriptor 0 for its
+// first file: the open succeeds with it, and it is closed again after the
+// operation, on the success path and on the failure path alike.
+TEST_P(SystemCallGuardTest, DescriptorZeroIsADescriptorLikeAnyOther) {
+    const std::optional<int> code = test::InChild([call = Call()] {
+        ::close(STDIN_FILENO);
+        const int result = ErrorCodeOf(call);
+        return ::fcntl(STDIN_FILENO, F_GETFD) == -1 ? result : LeftOpen;
+    });
+    ASSERT_TRUE(code.has_value()) << "the call crashed or hung";
+    EXPECT_NE(*code, LeftOpen) << "descriptor 0 was left open";
+    EXPECT_EQ(*code, GetParam().code);
+}
+
+// errno keeps the EINTR of an earlier call through every call that
+// succeeds; a read that meets the end of the file sets nothing, so only its
+// result may tell the loop to try again.
+TEST_P(SystemCallGuardTest, AStaleEintrNeverMakesAShortReadLoop) {
+    const std::optional<int> code = test::InChild([call = Call()] {
+        errno = EINTR;
+        return ErrorCodeOf(call);
+    });
+    ASSERT_TRUE(code.has_value()) << "the call crashed or hung";
+    EXPECT_EQ(*code, GetParam().code);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, SystemCallGuardTest,
+    ::testing::Values(
+        GuardedCall{"ReadPuzzle", Operation::ReadPuzzle, false, 1, test::NoError},
+        GuardedCall{"ReadPuzzleShort", Operation::ReadPuzzle, true, 2000, InOutCode::ReadBeyondEnd},
+        GuardedCall{"SaveNumberAndReadBest", Operation::SaveNumberAndReadBest, false, 1,
+                    test::NoError},
+        GuardedCall{"WriteBestSteps", Operation::WriteBestSteps, false, 1, test::NoError},
+        GuardedCall{"ReadCurrentNumber", Operation::ReadCurrentNumber, false, 1, test::NoError},
+        GuardedCall{"ReadCurrentNumberShort", Operation::ReadCurrentNumber, true, 1,
+                    InOutCode::ReadBeyondEnd}),
+    test::RowName);
 
 // Writing to a running program's file is refused (ETXTBSY) even to root, so
 // a link to the test's own executable tells a read-only open from a
@@ -183,18 +255,18 @@ protected:
     }
 
     std::filesystem::path executable_;
-    TempDir dir_;
+    ScratchDir dir_;
 };
 
 TEST_F(OpenModeTest, LibraryIsOpenedReadOnly) {
     std::filesystem::create_symlink(executable_, dir_.Path(PuzzleLibraryName));
-    EXPECT_EQ(ReadPuzzle(dir_.DataDir(), 1), 0x464C457Fu) << "the ELF magic, low byte first";
+    EXPECT_EQ(ReadPuzzle(dir_.Dir(), 1), 0x464C457Fu) << "the ELF magic, low byte first";
 }
 
 TEST_F(OpenModeTest, ProgressFileIsOpenedForWriting) {
     std::filesystem::create_symlink(executable_, dir_.Path(ProgressFileName));
     std::int16_t number = 777;
-    EXPECT_EQ(CodeOf([&] { ReadCurrentNumber(dir_.DataDir(), number); }), 1000 + ETXTBSY);
+    EXPECT_EQ(ErrorCodeOf([&] { ReadCurrentNumber(dir_.Dir(), number); }), 1000 + ETXTBSY);
     EXPECT_EQ(number, 777);
 }
 
@@ -205,31 +277,30 @@ struct Call {
 };
 
 TEST(FileDescriptors, NoOperationLeaksOnSuccessOrFailure) {
-    const TempDir dir, shortDir, directoryAsLibrary;
+    const ScratchDir dir, shortDir, directoryAsLibrary;
     WriteFreshPair(dir);
-    shortDir.WriteFile(ProgressFileName, {0x2A});
+    shortDir.Write(ProgressFileName, {0x2A});
     std::filesystem::create_directory(directoryAsLibrary.Path(PuzzleLibraryName));
-    const std::string d = dir.DataDir();
+    const std::string d = dir.Dir();
     std::int16_t number = 0;
     const std::vector<Call> calls{
         {"ReadPuzzle", [&] { ReadPuzzle(d, 1); }, false},
         {"ReadPuzzle past the end", [&] { ReadPuzzle(d, 2001); }, true},
-        {"ReadPuzzle on a directory", [&] { ReadPuzzle(directoryAsLibrary.DataDir(), 1); }, true},
-        {"ReadPuzzle missing", [&] { ReadPuzzle(shortDir.DataDir(), 1); }, true},
+        {"ReadPuzzle on a directory", [&] { ReadPuzzle(directoryAsLibrary.Dir(), 1); }, true},
+        {"ReadPuzzle missing", [&] { ReadPuzzle(shortDir.Dir(), 1); }, true},
         {"SaveNumberAndReadBest", [&] { SaveNumberAndReadBest(d, 1); }, false},
         {"SaveNumberAndReadBest past the end", [&] { SaveNumberAndReadBest(d, 2001); }, true},
         {"SaveNumberAndReadBest missing",
-         [&] { SaveNumberAndReadBest(directoryAsLibrary.DataDir(), 1); }, true},
+         [&] { SaveNumberAndReadBest(directoryAsLibrary.Dir(), 1); }, true},
         {"WriteBestSteps", [&] { WriteBestSteps(d, 1, 10); }, false},
         {"WriteBestSteps past the end", [&] { WriteBestSteps(d, 2001, 10); }, true},
         {"WriteBestSteps negative", [&] { WriteBestSteps(d, -2, 10); }, true},
         {"ReadCurrentNumber", [&] { ReadCurrentNumber(d, number); }, false},
-        {"ReadCurrentNumber one byte", [&] { ReadCurrentNumber(shortDir.DataDir(), number); },
-         true},
+        {"ReadCurrentNumber one byte", [&] { ReadCurrentNumber(shortDir.Dir(), number); }, true},
     };
     for (const Call& c : calls) {
         const int before = test::OpenDescriptorCount();
-        EXPECT_EQ(CodeOf(c.call) != test::NoError, c.fails) << c.name;
+        EXPECT_EQ(ErrorCodeOf(c.call) != test::NoError, c.fails) << c.name;
         EXPECT_EQ(test::OpenDescriptorCount(), before) << c.name;
     }
 }

@@ -1,24 +1,27 @@
 #include "model/PuzzleFiles.h"
 
-#include "DataDirFixture.h"
+#include "ModelTestSupport.h"
+#include "tests/support/ErrorCode.h"
+#include "tests/support/RowName.h"
 
 #include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
-#include <ostream>
+#include <string_view>
 #include <sys/stat.h>
 
 namespace vorlo {
 namespace {
 
 using test::Bytes;
-using test::CodeOf;
+using test::ErrorCodeOf;
+using test::RowName;
 
 class DataFilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Put(PuzzleLibraryName, test::FreshLibrary());
+        Put(PuzzleLibraryName, test::DistinctLibrary());
         Put(ProgressFileName, test::FreshProgress());
     }
 
@@ -29,19 +32,19 @@ protected:
     }
 
     void Put(const std::string& name, const Bytes& bytes) {
-        dir_.WriteFile(name, bytes);
+        dir_.Write(name, bytes);
         sizes_[name] = bytes.size();
     }
     void Remove(const std::string& name) {
-        std::filesystem::remove(dir_.Path(name));
+        dir_.Remove(name);
         sizes_.erase(name);
     }
-    bool Exists(const std::string& name) const { return std::filesystem::exists(dir_.Path(name)); }
-    Bytes Library() const { return dir_.ReadFile(PuzzleLibraryName); }
-    Bytes Progress() const { return dir_.ReadFile(ProgressFileName); }
-    std::string DataDir() const { return dir_.DataDir(); }
+    bool Exists(const std::string& name) const { return dir_.Exists(name); }
+    Bytes Library() const { return dir_.Read(PuzzleLibraryName); }
+    Bytes Progress() const { return dir_.Read(ProgressFileName); }
+    std::string DataDir() const { return dir_.Dir(); }
 
-    test::TempDir dir_;
+    test::ScratchDir dir_;
 
 private:
     std::map<std::string, std::uintmax_t> sizes_;
@@ -50,16 +53,14 @@ private:
 template <class Case>
 class DataFilesTableTest : public DataFilesTest, public ::testing::WithParamInterface<Case> {};
 
-const auto CaseName = [](const auto& info) { return std::string(info.param.name); };
-
 Bytes Filled(std::size_t size) {
     return Bytes(size, 0xEE);
 }
 
 TEST_F(DataFilesTest, ReadPuzzleReadsItsRecordLowByteFirst) {
     for (int k : {1, 2, 1000, 1999, 2000})
-        EXPECT_EQ(ReadPuzzle(DataDir(), static_cast<std::int16_t>(k)), test::LibraryWord(k));
-    Bytes library = test::FreshLibrary();
+        EXPECT_EQ(ReadPuzzle(DataDir(), static_cast<std::int16_t>(k)), test::DistinctWord(k));
+    Bytes library = test::DistinctLibrary();
     library[0] = 0x01, library[1] = 0x02, library[2] = 0x03, library[3] = 0x00;
     library[7996] = 0x78, library[7997] = 0x56, library[7998] = 0x34, library[7999] = 0x01;
     Put(PuzzleLibraryName, library);
@@ -69,42 +70,69 @@ TEST_F(DataFilesTest, ReadPuzzleReadsItsRecordLowByteFirst) {
     EXPECT_EQ(Progress(), test::FreshProgress());
 }
 
-struct ReadPuzzleFailure {
+// Failures that change no byte of either file: a read from a library cut
+// short or at a number out of range, and a best-steps write that would reach
+// past the end of the progress file or before its start.
+struct UntouchingFailure {
     const char* name;
-    std::size_t librarySize;
+    const char* file; // cut to size
+    std::size_t size;
+    void (*call)(const std::string& dataDir, std::int16_t k);
     std::int16_t k;
     int code;
-    friend void PrintTo(const ReadPuzzleFailure& c, std::ostream* os) { *os << c.name; }
 };
 
-using ReadPuzzleFailureTest = DataFilesTableTest<ReadPuzzleFailure>;
+void ReadRecord(const std::string& dataDir, std::int16_t k) {
+    ReadPuzzle(dataDir, k);
+}
+void WriteNineSteps(const std::string& dataDir, std::int16_t k) {
+    WriteBestSteps(dataDir, k, 9);
+}
 
-TEST_P(ReadPuzzleFailureTest, FailsWithCodeAndLeavesProgressAlone) {
-    Bytes library = test::FreshLibrary();
-    library.resize(GetParam().librarySize);
-    Put(PuzzleLibraryName, library);
-    EXPECT_EQ(CodeOf([&] { ReadPuzzle(DataDir(), GetParam().k); }), GetParam().code);
-    EXPECT_EQ(Progress(), test::FreshProgress());
+using UntouchingFailureTest = DataFilesTableTest<UntouchingFailure>;
+
+TEST_P(UntouchingFailureTest, ReportsItsCodeAndChangesNoByte) {
+    const UntouchingFailure& c = GetParam();
+    Bytes cut = std::string_view(c.file) == PuzzleLibraryName ? test::DistinctLibrary()
+                                                              : test::FreshProgress();
+    cut.resize(c.size);
+    Put(c.file, cut);
+    const Bytes library = Library(), progress = Progress();
+    EXPECT_EQ(ErrorCodeOf([&] { c.call(DataDir(), c.k); }), c.code);
+    EXPECT_EQ(Library(), library);
+    EXPECT_EQ(Progress(), progress);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Files, ReadPuzzleFailureTest,
-    ::testing::Values(ReadPuzzleFailure{"EmptyLibrary", 0, 1, 100},
-                      ReadPuzzleFailure{"EndsOneByteIntoRecord", 4 * 6 + 1, 7, 100},
-                      ReadPuzzleFailure{"EndsThreeBytesIntoLastRecord", 7999, 2000, 100},
-                      ReadPuzzleFailure{"BeyondLastPuzzle", 8000, 2001, 100},
-                      ReadPuzzleFailure{"LargestNumber", 8000, 32767, 100},
-                      ReadPuzzleFailure{"LongerLibraryStillEndsAtLastPuzzle", 8004, 2001, 100},
-                      ReadPuzzleFailure{"ZeroGivesNegativePosition", 8000, 0, 131},
-                      ReadPuzzleFailure{"NegativeNumber", 8000, -1, 131},
-                      ReadPuzzleFailure{"SmallestNumber", 8000, -32768, 131}),
-    CaseName);
+    Files, UntouchingFailureTest,
+    ::testing::Values(
+        UntouchingFailure{"ReadFromAnEmptyLibrary", PuzzleLibraryName, 0, ReadRecord, 1, 100},
+        UntouchingFailure{"ReadFromALibraryEndingOneByteIntoTheRecord", PuzzleLibraryName,
+                          4 * 6 + 1, ReadRecord, 7, 100},
+        UntouchingFailure{"ReadFromALibraryEndingThreeBytesIntoTheLastRecord", PuzzleLibraryName,
+                          7999, ReadRecord, 2000, 100},
+        UntouchingFailure{"ReadBeyondTheLastPuzzle", PuzzleLibraryName, 8000, ReadRecord, 2001,
+                          100},
+        UntouchingFailure{"ReadTheLargestNumber", PuzzleLibraryName, 8000, ReadRecord, 32767, 100},
+        UntouchingFailure{"ReadFromALongerLibraryStillEndsAtTheLastPuzzle", PuzzleLibraryName, 8004,
+                          ReadRecord, 2001, 100},
+        UntouchingFailure{"ReadZeroGivesANegativePosition", PuzzleLibraryName, 8000, ReadRecord, 0,
+                          131},
+        UntouchingFailure{"ReadANegativeNumber", PuzzleLibraryName, 8000, ReadRecord, -1, 131},
+        UntouchingFailure{"ReadTheSmallestNumber", PuzzleLibraryName, 8000, ReadRecord, -32768,
+                          131},
+        UntouchingFailure{"WriteBeyondTheLastPuzzleNeverGrows", ProgressFileName, 2002,
+                          WriteNineSteps, 2001, 100},
+        UntouchingFailure{"WriteIntoATwoByteFileNeverGrows", ProgressFileName, 2, WriteNineSteps, 1,
+                          100},
+        UntouchingFailure{"WriteAtANegativePosition", ProgressFileName, 2002, WriteNineSteps, -2,
+                          131}),
+    RowName);
 
 struct SavedNumber {
     const char* name;
     std::int16_t k;
     std::uint8_t low, high, best;
-    friend void PrintTo(const SavedNumber& c, std::ostream* os) { *os << c.name; }
 };
 
 using SaveNumberTest = DataFilesTableTest<SavedNumber>;
@@ -114,7 +142,7 @@ TEST_P(SaveNumberTest, WritesNumberLowByteFirstAndReadsBestByte) {
     Bytes expected = test::FreshProgress();
     expected[0] = GetParam().low, expected[1] = GetParam().high;
     EXPECT_EQ(Progress(), expected);
-    EXPECT_EQ(Library(), test::FreshLibrary());
+    EXPECT_EQ(Library(), test::DistinctLibrary());
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, SaveNumberTest,
@@ -122,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(Files, SaveNumberTest,
                                            SavedNumber{"SixthPuzzle", 6, 0x06, 0x00, 15},
                                            SavedNumber{"Puzzle256", 256, 0x00, 0x01, 65},
                                            SavedNumber{"LastPuzzle", 2000, 0xD0, 0x07, 205}),
-                         CaseName);
+                         RowName);
 
 TEST_F(DataFilesTest, LoadingRewritesAnUnchangedNumberAndLeavesFileIdentical) {
     Bytes progress = test::FreshProgress();
@@ -143,7 +171,6 @@ struct SaveNumberFailure {
     std::int16_t k;
     std::uint8_t low, high;
     int code;
-    friend void PrintTo(const SaveNumberFailure& c, std::ostream* os) { *os << c.name; }
 };
 
 using SaveNumberFailureTest = DataFilesTableTest<SaveNumberFailure>;
@@ -154,7 +181,8 @@ using SaveNumberFailureTest = DataFilesTableTest<SaveNumberFailure>;
 TEST_P(SaveNumberFailureTest, KeepsTheNumberWrittenBeforeTheFailure) {
     Bytes progress = Filled(GetParam().progressSize);
     Put(ProgressFileName, progress);
-    EXPECT_EQ(CodeOf([&] { SaveNumberAndReadBest(DataDir(), GetParam().k); }), GetParam().code);
+    EXPECT_EQ(ErrorCodeOf([&] { SaveNumberAndReadBest(DataDir(), GetParam().k); }),
+              GetParam().code);
     if (progress.size() >= 2) {
         progress[0] = GetParam().low;
         progress[1] = GetParam().high;
@@ -170,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SaveNumberFailure{"OneByteFileTakesNoHalfNumber", 1, 5, 0x05, 0x00, 100},
                       SaveNumberFailure{"EmptyFileNeverGrows", 0, 5, 0x05, 0x00, 100},
                       SaveNumberFailure{"NegativePosition", 2002, -2, 0xFE, 0xFF, 131}),
-    CaseName);
+    RowName);
 
 struct BestSteps {
     const char* name;
@@ -178,7 +206,6 @@ struct BestSteps {
     std::uint16_t steps;
     std::size_t offset;
     std::uint8_t byte;
-    friend void PrintTo(const BestSteps& c, std::ostream* os) { *os << c.name; }
 };
 
 using WriteBestStepsTest = DataFilesTableTest<BestSteps>;
@@ -188,7 +215,7 @@ TEST_P(WriteBestStepsTest, WritesOneByteAndNothingElse) {
     Bytes expected = test::FreshProgress();
     expected[GetParam().offset] = GetParam().byte;
     EXPECT_EQ(Progress(), expected);
-    EXPECT_EQ(Library(), test::FreshLibrary());
+    EXPECT_EQ(Library(), test::DistinctLibrary());
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, WriteBestStepsTest,
@@ -196,38 +223,12 @@ INSTANTIATE_TEST_SUITE_P(Files, WriteBestStepsTest,
                                            BestSteps{"FirstPuzzle", 1, 0, 2, 0},
                                            BestSteps{"LastPuzzle", 2000, 254, 2001, 254},
                                            BestSteps{"LowByteOfSteps", 3, 0x0109, 4, 0x09}),
-                         CaseName);
-
-struct BestStepsFailure {
-    const char* name;
-    std::size_t progressSize;
-    std::int16_t k;
-    int code;
-    friend void PrintTo(const BestStepsFailure& c, std::ostream* os) { *os << c.name; }
-};
-
-using WriteBestStepsFailureTest = DataFilesTableTest<BestStepsFailure>;
-
-TEST_P(WriteBestStepsFailureTest, WritesNothing) {
-    Bytes progress = test::FreshProgress();
-    progress.resize(GetParam().progressSize);
-    Put(ProgressFileName, progress);
-    EXPECT_EQ(CodeOf([&] { WriteBestSteps(DataDir(), GetParam().k, 9); }), GetParam().code);
-    EXPECT_EQ(Progress(), progress);
-}
-
-INSTANTIATE_TEST_SUITE_P(Files, WriteBestStepsFailureTest,
-                         ::testing::Values(BestStepsFailure{"BeyondLastPuzzleNeverGrows", 2002,
-                                                            2001, 100},
-                                           BestStepsFailure{"TwoByteFileNeverGrows", 2, 1, 100},
-                                           BestStepsFailure{"NegativePosition", 2002, -2, 131}),
-                         CaseName);
+                         RowName);
 
 struct CurrentNumber {
     const char* name;
     Bytes bytes;
     std::int16_t number;
-    friend void PrintTo(const CurrentNumber& c, std::ostream* os) { *os << c.name; }
 };
 
 using ReadCurrentNumberTest = DataFilesTableTest<CurrentNumber>;
@@ -251,13 +252,12 @@ INSTANTIATE_TEST_SUITE_P(Files, ReadCurrentNumberTest,
                                            CurrentNumber{
                                                "HighByte128IsNegative", {0x00, 0x80}, -32768},
                                            CurrentNumber{"AllOnesIsMinusOne", {0xFF, 0xFF}, -1}),
-                         CaseName);
+                         RowName);
 
 struct CurrentNumberFailure {
     const char* name;
     Bytes progress;
     std::int16_t numberAfter;
-    friend void PrintTo(const CurrentNumberFailure& c, std::ostream* os) { *os << c.name; }
 };
 
 using ReadCurrentNumberFailureTest = DataFilesTableTest<CurrentNumberFailure>;
@@ -266,7 +266,7 @@ using ReadCurrentNumberFailureTest = DataFilesTableTest<CurrentNumberFailure>;
 TEST_P(ReadCurrentNumberFailureTest, LeavesWhatWasReadBeforeTheFailure) {
     Put(ProgressFileName, GetParam().progress);
     std::int16_t number = 777;
-    EXPECT_EQ(CodeOf([&] { ReadCurrentNumber(DataDir(), number); }), 100);
+    EXPECT_EQ(ErrorCodeOf([&] { ReadCurrentNumber(DataDir(), number); }), 100);
     EXPECT_EQ(number, GetParam().numberAfter);
     EXPECT_EQ(Progress(), GetParam().progress);
 }
@@ -275,11 +275,11 @@ INSTANTIATE_TEST_SUITE_P(Files, ReadCurrentNumberFailureTest,
                          ::testing::Values(CurrentNumberFailure{"EmptyFileKeepsNumber", {}, 777},
                                            CurrentNumberFailure{
                                                "OneByteFileGivesThatByte", {0x2A}, 42}),
-                         CaseName);
+                         RowName);
 
 TEST_F(DataFilesTest, SavedNumberReadsBackUnchanged) {
     for (int k : {1, 255, 256, 2000, -2, 32767}) {
-        CodeOf([&] { SaveNumberAndReadBest(DataDir(), static_cast<std::int16_t>(k)); });
+        ErrorCodeOf([&] { SaveNumberAndReadBest(DataDir(), static_cast<std::int16_t>(k)); });
         std::int16_t number = 0;
         ReadCurrentNumber(DataDir(), number);
         EXPECT_EQ(number, k);
@@ -290,17 +290,17 @@ TEST_F(DataFilesTest, SavedNumberReadsBackUnchanged) {
 TEST_F(DataFilesTest, MissingProgressFileIsReportedAndNeverCreated) {
     Remove(ProgressFileName);
     std::int16_t number = 777;
-    EXPECT_EQ(CodeOf([&] { SaveNumberAndReadBest(DataDir(), 1); }), 2);
-    EXPECT_EQ(CodeOf([&] { WriteBestSteps(DataDir(), 1, 9); }), 2);
-    EXPECT_EQ(CodeOf([&] { ReadCurrentNumber(DataDir(), number); }), 2);
+    EXPECT_EQ(ErrorCodeOf([&] { SaveNumberAndReadBest(DataDir(), 1); }), 2);
+    EXPECT_EQ(ErrorCodeOf([&] { WriteBestSteps(DataDir(), 1, 9); }), 2);
+    EXPECT_EQ(ErrorCodeOf([&] { ReadCurrentNumber(DataDir(), number); }), 2);
     EXPECT_EQ(number, 777);
     EXPECT_FALSE(Exists(ProgressFileName));
-    EXPECT_EQ(ReadPuzzle(DataDir(), 1), test::LibraryWord(1));
+    EXPECT_EQ(ReadPuzzle(DataDir(), 1), test::DistinctWord(1));
 }
 
 TEST_F(DataFilesTest, MissingLibraryIsReportedAndNeverCreated) {
     Remove(PuzzleLibraryName);
-    EXPECT_EQ(CodeOf([&] { ReadPuzzle(DataDir(), 1); }), 2);
+    EXPECT_EQ(ErrorCodeOf([&] { ReadPuzzle(DataDir(), 1); }), 2);
     EXPECT_FALSE(Exists(PuzzleLibraryName));
     EXPECT_EQ(Progress(), test::FreshProgress());
 }

@@ -18,6 +18,7 @@
 #include "game/Game.h"
 #include "model/PuzzleFiles.h"
 #include "tests/support/DataImage.h"
+#include "tests/support/DataPair.h"
 #include "tests/support/PlayOracle.h"
 
 #include <cstdint>
@@ -25,7 +26,7 @@
 #include <cstdlib>
 #include <string>
 
-namespace vorlo::robust {
+namespace vorlo::test {
 namespace {
 
 class InputReader {
@@ -86,7 +87,7 @@ FileImage LibraryImage(const Layout& layout) {
             state ^= state << 5;
         }
         const BoardBits word =
-            (layout.flags & 0x10) != 0 ? state : PressMask(static_cast<CellNumber>(i / 4 % 25 + 1));
+            (layout.flags & 0x10) != 0 ? state : OnePressPuzzle(static_cast<int>(i / 4 + 1));
         image.bytes[i] = static_cast<std::uint8_t>(word >> (8 * (i % 4)));
     }
     return image;
@@ -104,7 +105,7 @@ FileImage ProgressImage(const Layout& layout) {
         else if ((layout.flags & 0x20) != 0 || k > PuzzleCount)
             image.bytes[i] = layout.fill;
         else
-            image.bytes[i] = static_cast<std::uint8_t>(((k - 1) % 200 + 5) / 5 * 5 + 5);
+            image.bytes[i] = FreshBest(k);
     }
     return image;
 }
@@ -157,7 +158,7 @@ void PlayCommand(std::uint8_t byte, const Game& game, PlayOracle& oracle, bool& 
 // One directory and its watch for the whole run: made once, refilled for
 // every input.
 struct Workspace {
-    ScratchDirectory directory{"vorlo-fuzz"};
+    ScratchDir directory{"vorlo-fuzz"};
     DirectoryWatch watch{directory.Dir()};
 };
 
@@ -167,10 +168,10 @@ Workspace& TheWorkspace() {
 }
 
 } // namespace
-} // namespace vorlo::robust
+} // namespace vorlo::test
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    using namespace vorlo::robust;
+    using namespace vorlo::test;
     InputReader input(data, size);
     Layout layout{};
     layout.flags = input.Byte();

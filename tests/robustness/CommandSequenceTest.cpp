@@ -6,13 +6,14 @@
 
 #include "model/PuzzleFiles.h"
 #include "tests/support/DataImage.h"
+#include "tests/support/DataPair.h"
 #include "tests/support/PlayOracle.h"
 
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
 
-namespace vorlo::robust {
+namespace vorlo::test {
 namespace {
 
 constexpr int SequencesPerSeed = 25;
@@ -33,22 +34,20 @@ private:
 
 // Every puzzle a few presses from the all-dark board, so that each can be won.
 Bytes Library(Dice& dice) {
-    Bytes bytes;
-    for (int k = 1; k <= PuzzleCount; ++k) {
+    return LibraryOf([&dice](int) {
         BoardBits board = 0;
         for (int presses = 1 + dice.Below(6); presses > 0; --presses)
             board ^= PressMask(dice.Cell());
-        for (int shift = 0; shift < 32; shift += 8)
-            bytes.push_back(static_cast<std::uint8_t>(board >> shift));
-    }
-    return bytes;
+        return board;
+    });
 }
 
 // Bests low enough that some wins beat them and others do not.
 Bytes Progress(Dice& dice, std::int16_t number) {
-    Bytes bytes{static_cast<std::uint8_t>(number & 0xFF), static_cast<std::uint8_t>(number >> 8)};
+    Bytes bytes(ProgressFileSize);
+    SetNumber(bytes, number);
     for (int k = 1; k <= PuzzleCount; ++k)
-        bytes.push_back(static_cast<std::uint8_t>(dice.Below(21)));
+        bytes[k + 1] = static_cast<std::uint8_t>(dice.Below(21));
     return bytes;
 }
 
@@ -61,6 +60,7 @@ public:
         Heal();
     }
 
+    const ScratchDir& Scratch() const { return scratch_; }
     const std::string& Dir() const { return scratch_.Dir(); }
     DirectoryWatch& Watch() { return watch_; }
 
@@ -101,7 +101,7 @@ private:
             progress_[i] = now.bytes[i];
     }
 
-    ScratchDirectory scratch_{"vorlo-sequence"};
+    ScratchDir scratch_{"vorlo-sequence"};
     DirectoryWatch watch_{scratch_.Dir()};
     Bytes library_;
     Bytes progress_;
@@ -164,7 +164,7 @@ std::string RunSequence(std::uint32_t seed, PlayCounts& total) {
     if (dice.OneIn(5))
         files.Fault(dice);
     QuietView view;
-    Game game(view, {[&files] { return files.Dir(); }, [seed] { return seed; }});
+    Game game(view, SourcesFor(files.Scratch(), seed));
     PlayOracle oracle(game, view, files.Dir(), files.Watch());
     std::string fault = oracle.Start();
     for (int i = 0; i < CommandsPerSequence && fault.empty(); ++i) {
@@ -207,14 +207,19 @@ TEST_P(CommandSequenceTest, BoardStepsAndProgressStayTrueThroughFileFaults) {
     RecordProperty("failures", std::to_string(total.failures));
 }
 
-INSTANTIATE_TEST_SUITE_P(FixedSeeds, CommandSequenceTest, testing::Range<std::uint32_t>(1, 9));
+INSTANTIATE_TEST_SUITE_P(FixedSeeds, CommandSequenceTest, testing::Range<std::uint32_t>(1, 9),
+                         [](const auto& info) {
+                             const std::uint32_t first = info.param * 1000;
+                             return "Seeds" + std::to_string(first) + "To" +
+                                    std::to_string(first + SequencesPerSeed - 1);
+                         });
 
 // The checks bite: a change the game did not make is caught.
 TEST(PlayOracleTest, NoticesFileChangesTheGameCannotHaveMade) {
     Dice dice(7);
     FaultyFiles files(dice, 12);
     QuietView view;
-    Game game(view, {[&files] { return files.Dir(); }, [] { return 1u; }});
+    Game game(view, SourcesFor(files.Scratch(), 1));
     PlayOracle oracle(game, view, files.Dir(), files.Watch());
     ASSERT_EQ(oracle.Start(), "");
 
@@ -234,23 +239,18 @@ TEST(PlayOracleTest, NoticesFileChangesTheGameCannotHaveMade) {
 // Files longer than their layout must not lead the game to play a puzzle
 // past the last one and store its "record" past the best-steps bytes.
 TEST(OversizedFilesTest, ANumberPastTheLastPuzzleWritesNothingPastTheBestSteps) {
-    ScratchDirectory dir("vorlo-oversized");
+    const ScratchDir dir("vorlo-oversized");
     DirectoryWatch watch(dir.Dir());
-    Bytes library;
-    for (int k = 1; k <= PuzzleCount + 1; ++k)
-        for (int shift = 0; shift < 32; shift += 8)
-            library.push_back(static_cast<std::uint8_t>(PressMask(13) >> shift));
+    dir.Write(PuzzleLibraryName, LibraryOf([](int) { return PressMask(13); }, PuzzleCount + 1));
     Bytes progress(ProgressFileSize + 1, 200);
-    progress[0] = (PuzzleCount + 1) & 0xFF;
-    progress[1] = (PuzzleCount + 1) >> 8;
-    PlaceImage(dir.Path(PuzzleLibraryName), RegularFile(library));
-    PlaceImage(dir.Path(ProgressFileName), RegularFile(progress));
+    SetNumber(progress, PuzzleCount + 1);
+    dir.Write(ProgressFileName, progress);
     QuietView view;
-    Game game(view, {[&dir] { return dir.Dir(); }, [] { return 1u; }});
+    Game game(view, SourcesFor(dir, 1));
     PlayOracle oracle(game, view, dir.Dir(), watch);
     ASSERT_EQ(oracle.Start(), "");
     EXPECT_EQ(oracle.Run(Command::Press, 13), "");
 }
 
 } // namespace
-} // namespace vorlo::robust
+} // namespace vorlo::test

@@ -3,18 +3,15 @@
 #include "model/PuzzleFiles.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <stdexcept>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 #include <utility>
 
-namespace vorlo::robust {
+namespace vorlo::test {
 
 namespace fs = std::filesystem;
 
@@ -64,11 +61,7 @@ void PlaceImage(const std::string& path, const FileImage& image) {
     if (image.kind == FileKind::Other) {
         fs::create_directory(path);
     } else if (image.kind == FileKind::Regular) {
-        std::ofstream out(path, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(image.bytes.data()),
-                  static_cast<std::streamsize>(image.bytes.size()));
-        if (!out.flush())
-            throw std::runtime_error("cannot write " + path);
+        WriteBytes(path, image.bytes);
     }
 }
 
@@ -94,16 +87,4 @@ bool DirectoryWatch::Changed() {
     return changed;
 }
 
-ScratchDirectory::ScratchDirectory(const std::string& stem) {
-    std::string pattern = (fs::temp_directory_path() / (stem + "-XXXXXX")).string();
-    if (::mkdtemp(pattern.data()) == nullptr)
-        throw std::system_error(errno, std::generic_category(), "cannot make " + pattern);
-    dir_ = pattern + "/";
-}
-
-ScratchDirectory::~ScratchDirectory() {
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
-}
-
-} // namespace vorlo::robust
+} // namespace vorlo::test

@@ -1,17 +1,14 @@
 #pragma once
 
 // The two data files as the game finds them between two commands, and a
-// scratch directory to keep them in.
+// watch on the directory that holds them.
 
 #include "model/FileDescriptor.h"
+#include "tests/support/ScratchDir.h"
 
-#include <cstdint>
 #include <string>
-#include <vector>
 
-namespace vorlo::robust {
-
-using Bytes = std::vector<std::uint8_t>;
+namespace vorlo::test {
 
 enum class FileKind { Missing, Regular, Other };
 
@@ -53,21 +50,4 @@ private:
     FileDescriptor fd_;
 };
 
-// A fresh directory under the system's temporary directory, removed with
-// everything in it at the end.
-class ScratchDirectory {
-public:
-    explicit ScratchDirectory(const std::string& stem);
-    ~ScratchDirectory();
-    ScratchDirectory(const ScratchDirectory&) = delete;
-    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-
-    // Ends with its separator, like the game's DataDir.
-    const std::string& Dir() const { return dir_; }
-    std::string Path(const char* name) const { return dir_ + name; }
-
-private:
-    std::string dir_;
-};
-
-} // namespace vorlo::robust
+} // namespace vorlo::test

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <utility>
 
-namespace vorlo::robust {
+namespace vorlo::test {
 
 namespace {
 
@@ -49,9 +49,8 @@ std::int16_t SavedNumber(const FileImage& progress) {
 
 bool KnownCode(int code) {
     using namespace InOutCode;
-    const int codes[] = {FileNotFound, PathNotFound,  TooManyOpenFiles,  AccessDenied,
-                         InvalidDrive, ReadBeyondEnd, DiskFull,          FileNotOpen,
-                         NotANumber,   NegativeSeek,  ProgramFileUnknown};
+    const int codes[] = {FileNotFound,  PathNotFound, TooManyOpenFiles, AccessDenied,
+                         ReadBeyondEnd, DiskFull,     NegativeSeek,     ProgramFileUnknown};
     return std::find(std::begin(codes), std::end(codes), code) != std::end(codes) || code >= 1000;
 }
 
@@ -411,4 +410,4 @@ void PlayOracle::Restarted() {
     presses_ = 0;
 }
 
-} // namespace vorlo::robust
+} // namespace vorlo::test

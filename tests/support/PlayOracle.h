@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-namespace vorlo::robust {
+namespace vorlo::test {
 
 // Keeps the message boxes only, and notes a glyph for a cell that does not exist.
 class QuietView : public GameView {
@@ -101,4 +101,4 @@ private:
     std::string faults_;
 };
 
-} // namespace vorlo::robust
+} // namespace vorlo::test

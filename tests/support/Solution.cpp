@@ -2,7 +2,7 @@
 
 #include <utility>
 
-namespace vorlo::robust {
+namespace vorlo::test {
 
 std::optional<std::vector<CellNumber>> Solution(BoardBits b) {
     std::optional<std::vector<CellNumber>> best;
@@ -35,4 +35,4 @@ BoardBits Position(const PlayState& state) {
     return b;
 }
 
-} // namespace vorlo::robust
+} // namespace vorlo::test

@@ -8,9 +8,11 @@
 // the old names. A fresh progress file fits any library, so vorlo.usr goes
 // first: every moment in between leaves a consistent pair (the old library
 // with the new progress file), never the new library with old progress.
-// Should vorlo.dat then fail, the old progress file is put back. A rename
-// replaces a symbolic link at either name by the new file and leaves the
-// link's target alone.
+// Should vorlo.dat then fail, the old progress file is put back from a
+// second name made for it beforehand; where it could get none (a file system
+// without hard links), the fresh progress file stays beside the old library,
+// still a pair the game can use. A rename replaces a symbolic link at either
+// name by the new file and leaves the link's target alone.
 
 #include "model/PuzzleFiles.h"
 #include "tools/generator/Generator.h"
@@ -43,7 +45,8 @@ bool IsTemporaryName(std::string_view name);
 // that killed runs left there. On failure throws std::runtime_error (a
 // std::system_error where one step failed) whose text names the file and the
 // step ("cannot write vorlo.dat: ..."), after removing every temporary file
-// and leaving the old pair as it was.
+// and leaving the old pair as it was; only where the old progress file could
+// not be put back does the text go on to say that vorlo.usr is fresh now.
 void WritePuzzleSet(const PuzzleSet& set, const std::string& dir);
 
 } // namespace vorlo

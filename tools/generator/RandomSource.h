@@ -2,8 +2,9 @@
 
 // The generator's own pseudo-random source. The state steps as
 // state * 134775813 + 1 modulo 2^32; a draw below n takes the upper 16 bits
-// of the new state modulo n. The game draws differently and shares nothing
-// of this.
+// of the new state modulo n. The game's source steps and is seeded alike
+// but draws differently; each program has its own, as neither links
+// anything of the other.
 
 #include <chrono>
 #include <cstdint>

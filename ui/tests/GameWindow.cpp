@@ -16,11 +16,11 @@ QString BoardText(BoardBits board) {
 }
 
 GameWindow::GameWindow() {
-    files.WriteLibrary({FirstPuzzle, SecondPuzzle});
+    WriteLibrary(files, {FirstPuzzle, SecondPuzzle});
 }
 
 bool GameWindow::Start() {
-    form_ = std::make_unique<TForm1>(files.Sources());
+    form_ = std::make_unique<TForm1>(SourcesFor(files, 12345));
     form_->FormCreate();
     form_->show();
     const bool shown = QTest::qWaitForWindowExposed(form_.get());
@@ -30,7 +30,7 @@ bool GameWindow::Start() {
 }
 
 bool GameWindow::StartOn(int current, std::uint8_t best) {
-    files.WriteProgress(current, best);
+    WriteProgress(files, static_cast<std::int16_t>(current), best);
     return Start();
 }
 

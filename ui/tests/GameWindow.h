@@ -46,7 +46,7 @@ public:
     // As BoardText, with ' ' for a button without picture.
     QString Board() const;
 
-    DataFiles files;
+    ScratchDir files;
 
 private:
     std::unique_ptr<TForm1> form_;

@@ -7,6 +7,7 @@
 
 #include "UiTestSupport.h"
 #include "model/InOutError.h"
+#include "model/PuzzleFiles.h"
 #include "ui/Label.h"
 #include "ui/Vorlomain.h"
 
@@ -155,11 +156,9 @@ private slots:
     void helpIndexFindsTheDocumentInADirectoryNamedInAnyEncoding() {
         const std::string dir = Path("vorlo-") + "\xFF\xFE\x80" + "/";
         QVERIFY(::mkdir(dir.c_str(), 0700) == 0);
-        test::DataFiles files;
-        files.WriteLibrary({});
-        files.WriteProgress(1);
-        WriteBytes(dir + "vorlo.dat", files.Read("vorlo.dat"));
-        WriteBytes(dir + "vorlo.usr", files.Read("vorlo.usr"));
+        const test::DataFiles files;
+        for (const char* name : {PuzzleLibraryName, ProgressFileName})
+            test::WriteBytes(dir + name, files.Read(name));
         WriteBytes(dir + HelpFileName, ShippedHelp());
         TForm1 form({[dir] { return dir; }, [] { return 1u; }});
         form.FormCreate();
@@ -172,11 +171,9 @@ private slots:
     // The help opens to the right of the main window where the screen has
     // room, closes on Escape, and opens again where the player left it.
     void opensBesideTheGameAndAgainWhereItWasLeft() {
-        test::DataFiles files;
-        files.WriteLibrary({});
-        files.WriteProgress(1);
+        const test::DataFiles files;
         WriteBytes(files.Dir() + HelpFileName, ShippedHelp());
-        TForm1 form(files.Sources());
+        TForm1 form(test::SourcesFor(files));
         form.FormCreate();
         form.move(0, 0);
         form.show();

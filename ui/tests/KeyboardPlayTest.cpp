@@ -122,7 +122,8 @@ private slots:
         QCOMPARE(Form().Label1->text(), "No.0002");
         QCOMPARE(game_->Board(), BoardText(SecondPuzzle));
         QCOMPARE(Form().Label2->text(), "Step 000/010");
-        QCOMPARE(game_->files.Read("vorlo.usr").left(3), QByteArray("\x02\x00\x01", 3));
+        const test::Bytes progress = game_->files.Read("vorlo.usr");
+        QVERIFY(test::Bytes(progress.begin(), progress.begin() + 3) == test::Bytes({2, 0, 1}));
         QVERIFY(Cursor().Shown());
         QCOMPARE(Cursor().Cell(), 7);
     }

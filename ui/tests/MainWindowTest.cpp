@@ -110,9 +110,10 @@ private slots:
     }
 
     void boardLiesOnItsGridWithWhiteGaps() {
+        const int columns[] = {4, 40, 76, 112, 148}, rows[] = {24, 60, 96, 132, 168};
         for (int n = 1; n <= CellCount; ++n)
             QCOMPARE(Form().SpeedButton[n]->geometry(),
-                     QRect(4 + 36 * ((n - 1) % 5), 24 + 36 * ((n - 1) / 5), 34, 34));
+                     QRect(columns[(n - 1) % 5], rows[(n - 1) / 5], 34, 34));
         const QImage shot = Form().centralWidget()->grab().toImage();
         const auto white = [&](int x, int y) { return shot.pixel(x, y) == qRgb(255, 255, 255); };
         for (int y = 24; y < 210; ++y)

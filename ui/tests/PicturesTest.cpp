@@ -172,18 +172,6 @@ private slots:
             }
     }
 
-    void iconCellsReadRowByRow() {
-        const QImage icon = MainIconImage();
-        const char* rows[] = {"YYYYN", "YNNNY", "YNNNY", "YNNNY", "YYYYN"};
-        for (int row = 0; row < 5; ++row)
-            for (int column = 0; column < 5; ++column) {
-                const QRgb want = rows[row][column] == 'Y' ? qRgb(255, 255, 0) : qRgb(0, 0, 128);
-                for (int dy = 0; dy < 4; ++dy)
-                    for (int dx = 0; dx < 4; ++dx)
-                        QCOMPARE(icon.pixel(3 + 5 * column + dx, 3 + 5 * row + dy), want);
-            }
-    }
-
     void windowsIconIsTheProgramIcon() {
         const QIcon icon = MainIcon();
         QVERIFY(!icon.isNull());

@@ -16,6 +16,7 @@ constexpr QRgb Highlight = qRgb(255, 255, 255);
 constexpr QRgb Shadow = qRgb(128, 128, 128);
 
 using MouseAct = std::function<void(QWindow*, QPoint)>;
+using Pixels = QList<QPair<QPoint, QRgb>>;
 
 class SpeedButtonTest : public QObject {
     Q_OBJECT
@@ -79,37 +80,36 @@ private slots:
         QVERIFY(window_.focusWidget() != button_);
     }
 
-    void drawsRaisedFaceWithPictureCentredAndKeyColourTransparent() {
-        QVERIFY(button_->SetGlyph(LitDisc));
-        const QImage face = button_->grab().toImage();
-        QCOMPARE(face.pixel(0, 0), Outline);
-        QCOMPARE(face.pixel(33, 33), Outline);
-        QCOMPARE(face.pixel(1, 1), Highlight);
-        QCOMPARE(face.pixel(1, 31), Highlight);
-        QCOMPARE(face.pixel(32, 32), Shadow);
-        QCOMPARE(face.pixel(32, 1), Shadow);
-        QCOMPARE(face.pixel(1, 32), Shadow);
-        // The picture's silver corner shows the face; its disc sits 2 pixels in.
-        QCOMPARE(face.pixel(2, 2), Face);
-        QCOMPARE(face.pixel(2 + 15, 2 + 0), PictureBlack);
-        QCOMPARE(face.pixel(2 + 15, 2 + 1), PictureYellow);
-        QCOMPARE(face.pixel(2 + 0, 2 + 15), PictureBlack);
-        QCOMPARE(face.pixel(2 + 29, 2 + 15), PictureBlack);
+    // Raised, the picture's disc sits 2 pixels in and its silver corner shows
+    // the face; pushed in, the picture moves a pixel down and right and a
+    // shadow line replaces the bevel at the top and left.
+    void drawsItsFaceAndCentredPictureWithTheKeyColourTransparent_data() {
+        QTest::addColumn<bool>("down");
+        QTest::addColumn<Pixels>("pixels");
+        QTest::newRow("raised") << false
+                                << Pixels{{{0, 0}, Outline},       {{33, 33}, Outline},
+                                          {{1, 1}, Highlight},     {{1, 31}, Highlight},
+                                          {{32, 32}, Shadow},      {{32, 1}, Shadow},
+                                          {{1, 32}, Shadow},       {{2, 2}, Face},
+                                          {{17, 2}, PictureBlack}, {{17, 3}, PictureYellow},
+                                          {{2, 17}, PictureBlack}, {{31, 17}, PictureBlack}};
+        QTest::newRow("pushed in")
+            << true
+            << Pixels{{{0, 0}, Outline},        {{1, 1}, Shadow},        {{32, 1}, Shadow},
+                      {{1, 32}, Shadow},        {{32, 32}, Face},        {{18, 3}, PictureBlack},
+                      {{18, 4}, PictureYellow}, {{32, 18}, PictureBlack}};
     }
 
-    void pushedInMovesThePictureAndShadowsTopLeft() {
+    void drawsItsFaceAndCentredPictureWithTheKeyColourTransparent() {
+        QFETCH(bool, down);
+        QFETCH(Pixels, pixels);
         button_->SetGlyph(LitDisc);
-        button_->setDown(true);
+        button_->setDown(down);
         const QImage face = button_->grab().toImage();
         button_->setDown(false);
-        QCOMPARE(face.pixel(0, 0), Outline);
-        QCOMPARE(face.pixel(1, 1), Shadow);
-        QCOMPARE(face.pixel(32, 1), Shadow);
-        QCOMPARE(face.pixel(1, 32), Shadow);
-        QCOMPARE(face.pixel(32, 32), Face);
-        QCOMPARE(face.pixel(3 + 15, 3 + 0), PictureBlack);
-        QCOMPARE(face.pixel(3 + 15, 3 + 1), PictureYellow);
-        QCOMPARE(face.pixel(3 + 29, 3 + 15), PictureBlack);
+        for (const auto& [at, colour] : pixels)
+            QVERIFY2(face.pixel(at) == colour,
+                     qPrintable(QString("pixel %1,%2").arg(at.x()).arg(at.y())));
     }
 
     void samePictureAgainChangesNothing() {

@@ -1,64 +1,23 @@
 #include "UiTestSupport.h"
 
+#include "model/PuzzleFiles.h"
+
 #include <QApplication>
 #include <QDialog>
-#include <QFile>
 #include <QTimer>
-#include <QtEndian>
 
 namespace vorlo::test {
 
-namespace {
-
-void WriteFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
+void WriteLibrary(const ScratchDir& dir, const std::vector<BoardBits>& first) {
+    dir.Write(PuzzleLibraryName, LibraryOf([&first](int k) {
+                  return k <= static_cast<int>(first.size()) ? first[k - 1] : PressMask(13);
+              }));
 }
 
-} // namespace
-
-DataFiles::DataFiles() {
-    if (!dir_.isValid())
-        qFatal("no temporary directory");
-}
-
-void DataFiles::WriteLibrary(const std::vector<BoardBits>& first) {
-    QByteArray bytes(4 * 2000, '\0');
-    for (int k = 0; k < 2000; ++k) {
-        const BoardBits board = k < static_cast<int>(first.size()) ? first[k] : PressMask(13);
-        qToLittleEndian<quint32>(board, bytes.data() + 4 * k);
-    }
-    WriteFile(dir_.filePath("vorlo.dat"), bytes);
-}
-
-void DataFiles::WriteProgress(int current, std::uint8_t best) {
-    QByteArray bytes(2002, static_cast<char>(best));
-    bytes[0] = static_cast<char>(current & 0xFF);
-    bytes[1] = static_cast<char>(current >> 8);
-    WriteProgressBytes(bytes);
-}
-
-void DataFiles::WriteProgressBytes(const QByteArray& bytes) {
-    WriteFile(dir_.filePath("vorlo.usr"), bytes);
-}
-
-void DataFiles::Remove(const char* name) {
-    QFile::remove(dir_.filePath(name));
-}
-
-QByteArray DataFiles::Read(const char* name) const {
-    QFile file(dir_.filePath(name));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-std::string DataFiles::Dir() const {
-    return dir_.path().toStdString() + '/';
-}
-
-StartUpSources DataFiles::Sources() const {
-    const std::string dir = Dir();
-    return {[dir] { return dir; }, [] { return 12345u; }};
+void WriteProgress(const ScratchDir& dir, std::int16_t current, std::uint8_t best) {
+    Bytes progress(ProgressFileSize, best);
+    SetNumber(progress, current);
+    dir.Write(ProgressFileName, progress);
 }
 
 namespace {

@@ -1,41 +1,25 @@
 #pragma once
 
-// What the window tests share: a data directory with a puzzle library and a
-// progress file of the test's choosing, and a way to look into a modal box
-// from inside its own loop without ever leaving it open.
+// What the window tests add to the shared support: data files of the test's
+// choosing, and a way to look into a modal box from inside its own loop
+// without ever leaving it open.
 
-#include "game/Game.h"
 #include "model/Board.h"
+#include "tests/support/DataPair.h"
 
-#include <QByteArray>
-#include <QTemporaryDir>
+#include <cstdint>
 #include <functional>
-#include <string>
 #include <vector>
 
 class QWidget;
 
 namespace vorlo::test {
 
-class DataFiles {
-public:
-    DataFiles();
-
-    // Puzzles 1, 2, ... are the given boards, every other puzzle the press
-    // pattern of cell 13.
-    void WriteLibrary(const std::vector<BoardBits>& first);
-    // The progress file with current as its number and best for every puzzle.
-    void WriteProgress(int current, std::uint8_t best = 10);
-    void WriteProgressBytes(const QByteArray& bytes);
-    void Remove(const char* name);
-    QByteArray Read(const char* name) const;
-
-    std::string Dir() const;
-    StartUpSources Sources() const;
-
-private:
-    QTemporaryDir dir_;
-};
+// Puzzles 1, 2, ... are the given boards, every other puzzle the press
+// pattern of cell 13.
+void WriteLibrary(const ScratchDir& dir, const std::vector<BoardBits>& first);
+// The progress file with current as its number and best for every puzzle.
+void WriteProgress(const ScratchDir& dir, std::int16_t current, std::uint8_t best = 10);
 
 // Queues inspect to run inside the next modal loop, given the modal box (or
 // null if none opens within three seconds). inspect records what it sees and closes the box the

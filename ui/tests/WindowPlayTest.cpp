@@ -28,13 +28,13 @@ private slots:
     void cleanup() { game_.reset(); }
 
     void startShowsTheSavedPuzzleAndLeavesTheFilesAlone() {
-        game_->files.WriteProgress(1);
-        const QByteArray progress = game_->files.Read("vorlo.usr");
+        test::WriteProgress(game_->files, 1);
+        const test::Bytes progress = game_->files.Read("vorlo.usr");
         QVERIFY(game_->Start());
         QCOMPARE(Form().Label1->text(), "No.0001");
         QCOMPARE(Form().Label2->text(), "Step 000/010");
         QCOMPARE(game_->Board(), BoardText(FirstPuzzle));
-        QCOMPARE(game_->files.Read("vorlo.usr"), progress);
+        QVERIFY(game_->files.Read("vorlo.usr") == progress);
     }
 
     void clickOnACellPressesIt() {
@@ -98,9 +98,10 @@ private slots:
         QCOMPARE(stepsAfterBlockedClick, steps);
         QCOMPARE(Form().Label1->text(), "No.0002");
         QCOMPARE(game_->Board(), BoardText(SecondPuzzle));
-        const QByteArray progress = game_->files.Read("vorlo.usr");
-        QCOMPARE(progress.left(2), QByteArray("\x02\x00", 2));
-        QCOMPARE(static_cast<int>(static_cast<std::uint8_t>(progress[2])), storedBest);
+        const test::Bytes progress = game_->files.Read("vorlo.usr");
+        QCOMPARE(int(progress.at(0)), 2);
+        QCOMPARE(int(progress.at(1)), 0);
+        QCOMPARE(int(progress.at(2)), storedBest);
     }
 
     void aboutShowsTheRuleAndChangesNothing() {
@@ -178,14 +179,14 @@ private slots:
     void labelDoubleClickRestartsAndSingleClickDoesNothing() {
         QVERIFY(game_->StartOn(1));
         game_->ClickCell(1);
-        const QByteArray progress = game_->files.Read("vorlo.usr");
+        const test::Bytes progress = game_->files.Read("vorlo.usr");
         const QPoint label = game_->InWindow(Form().Label1, QPoint(10, 9));
         game_->ClickAt(label);
         QCOMPARE(Form().Label2->text(), "Step 001/010");
         game_->DoubleClickAt(label);
         QCOMPARE(Form().Label2->text(), "Step 000/010");
         QCOMPARE(game_->Board(), BoardText(FirstPuzzle));
-        QCOMPARE(game_->files.Read("vorlo.usr"), progress);
+        QVERIFY(game_->files.Read("vorlo.usr") == progress);
     }
 
     void failedStartShowsTheErrorBoxThenTheDesignTexts_data() {
@@ -209,7 +210,7 @@ private slots:
         if (progress.isNull())
             game_->files.Remove("vorlo.usr");
         else
-            game_->files.WriteProgressBytes(progress);
+            game_->files.Write("vorlo.usr", test::Bytes(progress.begin(), progress.end()));
         if (!library)
             game_->files.Remove("vorlo.dat");
         QString caption, text;

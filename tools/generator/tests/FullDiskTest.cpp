@@ -4,8 +4,9 @@
 // the old pair byte for byte and nothing else.
 
 #include "RunVorlomake.h"
-#include "ScratchDir.h"
 #include "model/PuzzleFiles.h"
+#include "tests/support/DataPair.h"
+#include "tests/support/RowName.h"
 
 #include <cerrno>
 #include <cstring>
@@ -22,9 +23,11 @@
 namespace vorlo {
 namespace {
 
-using Bytes = std::vector<unsigned char>;
-using testing::ReadBytes;
-using testing::ScratchDir;
+using test::OldLibrary;
+using test::OldProgress;
+using test::PairNames;
+using test::ReadBytes;
+using test::ScratchDir;
 
 // A tmpfs of its own on a scratch directory, unmounted on every path.
 class ScratchMount {
@@ -45,7 +48,7 @@ public:
     // Not mounted when the machine does not allow it (no root, a container).
     bool Mounted() const { return mounted_; }
     int Error() const { return error_; }
-    const std::filesystem::path& Path() const { return point_.Path(); }
+    const std::string& Path() const { return point_.Dir(); }
 
     bool RemountReadOnly() {
         return ::mount(nullptr, Path().c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
@@ -61,8 +64,7 @@ private:
 // cleared again on every path so that the directory can be removed.
 class ImmutableDirectory {
 public:
-    explicit ImmutableDirectory(const std::filesystem::path& path)
-        : fd_(::open(path.c_str(), O_RDONLY)) {
+    explicit ImmutableDirectory(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY)) {
         int flags = 0;
         if (fd_ >= 0 && ::ioctl(fd_, FS_IOC_GETFLAGS, &flags) == 0) {
             flags |= FS_IMMUTABLE_FL;
@@ -91,28 +93,6 @@ private:
     int error_ = 0;
 };
 
-// Runs vorlomake in dir, its report thrown away.
-testing::Outcome RunVorlomake(const std::filesystem::path& dir) {
-    return testing::RunVorlomake(dir, {testing::ToFile("/dev/null"), {}, {}});
-}
-
-Bytes Pattern(std::size_t size, std::uint8_t seed) {
-    Bytes bytes(size);
-    for (std::size_t i = 0; i < size; ++i)
-        bytes[i] = static_cast<std::uint8_t>(seed + 13 * i);
-    return bytes;
-}
-
-const Bytes OldLibrary = Pattern(PuzzleLibrarySize, 1);
-const Bytes OldProgress = Pattern(ProgressFileSize, 2);
-
-void PlaceOldPair(const std::filesystem::path& dir) {
-    testing::WriteBytes(dir / PuzzleLibraryName, OldLibrary);
-    testing::WriteBytes(dir / ProgressFileName, OldProgress);
-}
-
-const std::set<std::string> PairNames{PuzzleLibraryName, ProgressFileName};
-
 long PageSize() {
     return ::sysconf(_SC_PAGESIZE);
 }
@@ -121,16 +101,16 @@ long Pages(long bytes) {
 }
 const long OldPairPages = Pages(PuzzleLibrarySize) + Pages(ProgressFileSize);
 
-long FreePages(const std::filesystem::path& dir) {
+long FreePages(const std::string& dir) {
     struct statvfs space {};
     ::statvfs(dir.c_str(), &space);
     return static_cast<long>(space.f_bavail * space.f_frsize) / PageSize();
 }
 
-void ExpectOldPairAlone(const std::filesystem::path& dir) {
-    EXPECT_EQ(ReadBytes(dir / PuzzleLibraryName), OldLibrary);
-    EXPECT_EQ(ReadBytes(dir / ProgressFileName), OldProgress);
-    EXPECT_EQ(testing::Names(dir), PairNames) << "a temporary file was left behind";
+void ExpectOldPairAlone(const std::string& dir) {
+    EXPECT_EQ(ReadBytes(dir + PuzzleLibraryName), OldLibrary);
+    EXPECT_EQ(ReadBytes(dir + ProgressFileName), OldProgress);
+    EXPECT_EQ(test::Names(dir), PairNames) << "a temporary file was left behind";
 }
 
 std::string SkipText(const char* what, int error, const char* needs) {
@@ -158,7 +138,7 @@ TEST_P(FullDiskTest, FailsWithOneLineAndKeepsTheOldPair) {
     if (!mount.Mounted()) {
         GTEST_SKIP() << SkipText("mount a tmpfs", mount.Error(), "root allowed to mount");
     }
-    PlaceOldPair(mount.Path());
+    test::PlaceOldPair(mount.Path());
     if (c.freePages >= 0) {
         ASSERT_EQ(FreePages(mount.Path()), c.freePages) << "tmpfs counts space differently";
     }
@@ -166,7 +146,7 @@ TEST_P(FullDiskTest, FailsWithOneLineAndKeepsTheOldPair) {
         ASSERT_TRUE(mount.RemountReadOnly()) << std::strerror(errno);
     }
 
-    const testing::Outcome run = RunVorlomake(mount.Path());
+    const test::Outcome run = test::RunVorlomake(mount.Path(), test::ReportThrownAway);
     EXPECT_NE(run.exitCode, 0);
     EXPECT_EQ(run.err, std::string("vorlomake: ") + c.error + "\n");
     ExpectOldPairAlone(mount.Path());
@@ -187,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
                                "cannot create vorlo.usr: No space left on device"},
                       FullCase{"ReadOnlyMount", -1, 0, true,
                                "cannot create vorlo.dat: Read-only file system"}),
-    [](const ::testing::TestParamInfo<FullCase>& info) { return std::string(info.param.name); });
+    test::RowName);
 
 // The same harness with room to spare: the run goes through and replaces the pair.
 TEST(TmpfsRunTest, RoomForBothReplacesThePair) {
@@ -195,29 +175,29 @@ TEST(TmpfsRunTest, RoomForBothReplacesThePair) {
     if (!mount.Mounted()) {
         GTEST_SKIP() << SkipText("mount a tmpfs", mount.Error(), "root allowed to mount");
     }
-    PlaceOldPair(mount.Path());
-    const testing::Outcome run = RunVorlomake(mount.Path());
+    test::PlaceOldPair(mount.Path());
+    const test::Outcome run = test::RunVorlomake(mount.Path(), test::ReportThrownAway);
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.err, "");
-    const Bytes library = ReadBytes(mount.Path() / PuzzleLibraryName);
+    const test::Bytes library = ReadBytes(mount.Path() + PuzzleLibraryName);
     EXPECT_EQ(library.size(), std::size_t{PuzzleLibrarySize});
     EXPECT_NE(library, OldLibrary);
-    EXPECT_EQ(ReadBytes(mount.Path() / ProgressFileName).size(), std::size_t{ProgressFileSize});
-    EXPECT_EQ(testing::Names(mount.Path()), PairNames);
+    EXPECT_EQ(ReadBytes(mount.Path() + ProgressFileName), test::FreshProgress());
+    EXPECT_EQ(test::Names(mount.Path()), PairNames);
 }
 
 TEST(UnwritableDirectoryTest, ImmutableDirectoryKeepsTheOldPair) {
-    ScratchDir dir;
-    PlaceOldPair(dir.Path());
-    ImmutableDirectory immutable(dir.Path());
+    const ScratchDir dir;
+    test::PlaceOldPair(dir.Dir());
+    ImmutableDirectory immutable(dir.Dir());
     if (!immutable.Set()) {
         GTEST_SKIP() << SkipText("mark a directory immutable", immutable.Error(),
                                  "root on a file system with the immutable flag");
     }
-    const testing::Outcome run = RunVorlomake(dir.Path());
+    const test::Outcome run = test::RunVorlomake(dir.Dir(), test::ReportThrownAway);
     EXPECT_NE(run.exitCode, 0);
     EXPECT_EQ(run.err, "vorlomake: cannot create vorlo.dat: Operation not permitted\n");
-    ExpectOldPairAlone(dir.Path());
+    ExpectOldPairAlone(dir.Dir());
 }
 
 } // namespace

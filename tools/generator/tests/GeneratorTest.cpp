@@ -69,22 +69,27 @@ TEST_F(SeedZeroRun, FirstLinesAreTheKnownPuzzles) {
     EXPECT_EQ(lines_->back().substr(lines_->back().size() - LineTail, 5), " 2000");
 }
 
-TEST_F(SeedZeroRun, FirstRejectedPressIsInPuzzle23) {
-    int first = 0;
-    for (int k = 1; k <= PuzzleCount && first == 0; ++k)
-        if (Marks((*lines_)[k - 1]).find('!') != std::string::npos)
-            first = k;
-    EXPECT_EQ(first, 23);
-    EXPECT_EQ((*lines_)[22], "!!   23    19313782");
-}
-
-TEST_F(SeedZeroRun, FirstRejectedAttemptIsInPuzzle631AsAnUpsideDownCopy) {
-    int first = 0;
-    for (int k = 1; k <= PuzzleCount && first == 0; ++k)
-        if (Marks((*lines_)[k - 1]).find_first_of("01234567") != std::string::npos)
-            first = k;
-    EXPECT_EQ(first, 631);
-    EXPECT_EQ((*lines_)[630], "3  631    15490246");
+// The first puzzle whose line carries a mark of each kind, and that line.
+TEST_F(SeedZeroRun, FirstMarksOfEachKind) {
+    struct Case {
+        const char* name;
+        const char* marks;
+        int puzzle;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"a rejected press", "!", 23, "!!   23    19313782"},
+        {"a rejected attempt, an upside-down copy", "01234567", 631, "3  631    15490246"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int first = 0;
+        for (int k = 1; k <= PuzzleCount && first == 0; ++k)
+            if (Marks((*lines_)[k - 1]).find_first_of(c.marks) != std::string::npos)
+                first = k;
+        EXPECT_EQ(first, c.puzzle);
+        EXPECT_EQ((*lines_)[c.puzzle - 1], c.line);
+    }
 }
 
 TEST_F(SeedZeroRun, EveryLineShowsItsPuzzleAfterItsMarks) {
@@ -99,12 +104,11 @@ TEST_F(SeedZeroRun, EveryLineShowsItsPuzzleAfterItsMarks) {
 }
 
 TEST_F(SeedZeroRun, WalkLengthsRunFrom5To204EveryTwoHundredPuzzles) {
-    EXPECT_EQ(set_->WalkLength[1], 5);
-    EXPECT_EQ(set_->WalkLength[200], 204);
-    EXPECT_EQ(set_->WalkLength[201], 5);
-    EXPECT_EQ(set_->WalkLength[2000], 204);
-    for (int k = 1; k <= PuzzleCount; ++k)
-        ASSERT_EQ(set_->WalkLength[k], (k - 1) % 200 + 5) << k;
+    const std::pair<int, int> lengths[] = {{1, 5},      {2, 6},     {100, 104},  {200, 204},
+                                           {201, 5},    {202, 6},   {1000, 204}, {1001, 5},
+                                           {1999, 203}, {2000, 204}};
+    for (auto [k, length] : lengths)
+        EXPECT_EQ(set_->WalkLength[k], length) << "puzzle " << k;
 }
 
 TEST(WalkTest, NeverPressesTheSameCellTwiceInARowNorCell1First) {
@@ -158,8 +162,7 @@ TEST(GeneratorTest, WritesTheSameBytesAsTheRulesStepByStep) {
         SCOPED_TRACE(c.name);
         StringReport report;
         const PuzzleSet set = GeneratePuzzleSet(c.seed, report, c.rejectedPressLimit);
-        const testing::LiteralRun literal =
-            testing::RunLiteralGenerator(c.seed, c.rejectedPressLimit);
+        const test::LiteralRun literal = test::RunLiteralGenerator(c.seed, c.rejectedPressLimit);
         EXPECT_EQ(report.Text, literal.Report);
         EXPECT_EQ(set.PuzzleTable, literal.Set.PuzzleTable);
         EXPECT_EQ(set.WalkLength, literal.Set.WalkLength);

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <vector>
 
-namespace vorlo::testing {
+namespace vorlo::test {
 
 namespace {
 
@@ -122,4 +122,4 @@ LiteralRun RunLiteralGenerator(std::uint32_t seed, int rejectedPressLimit) {
     return LiteralGenerator(seed, rejectedPressLimit).Run();
 }
 
-} // namespace vorlo::testing
+} // namespace vorlo::test

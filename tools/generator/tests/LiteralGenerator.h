@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <string>
 
-namespace vorlo::testing {
+namespace vorlo::test {
 
 // Images 0 to 7 cell by cell, from the row and column of each lit cell.
 BoardImages LiteralSymmetryImages(BoardBits b);
@@ -24,4 +24,4 @@ struct LiteralRun {
 
 LiteralRun RunLiteralGenerator(std::uint32_t seed, int rejectedPressLimit = RejectedPressLimit);
 
-} // namespace vorlo::testing
+} // namespace vorlo::test

@@ -1,6 +1,6 @@
 #include "tools/generator/PuzzleSetWriter.h"
 
-#include "ScratchDir.h"
+#include "tests/support/DataPair.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -9,8 +9,9 @@
 namespace vorlo {
 namespace {
 
-using testing::ReadBytes;
-using testing::ScratchDir;
+using test::Bytes;
+using test::ReadBytes;
+using test::ScratchDir;
 
 class SeedZeroFiles : public ::testing::Test {
 protected:
@@ -40,18 +41,13 @@ TEST_F(SeedZeroFiles, LibraryHoldsEveryPuzzleLeastSignificantByteFirst) {
 TEST_F(SeedZeroFiles, ProgressStartsAtPuzzle1WithBestsAboveTheWalkLengths) {
     const auto bytes = ProgressBytes(*set_);
     ASSERT_EQ(bytes.size(), 2002u);
-    const std::vector<unsigned char> start(bytes.begin(), bytes.begin() + 8);
-    EXPECT_EQ(start, (std::vector<unsigned char>{1, 0, 10, 10, 10, 10, 10, 15}));
+    const Bytes start(bytes.begin(), bytes.begin() + 8);
+    EXPECT_EQ(start, (Bytes{1, 0, 10, 10, 10, 10, 10, 15}));
     const std::pair<int, int> known[] = {{0, 1},     {1, 0},    {2, 10},    {7, 15},
                                          {201, 205}, {202, 10}, {2001, 205}};
     for (auto [offset, value] : known)
         EXPECT_EQ(bytes[offset], value) << "offset " << offset;
-    for (int k = 1; k <= PuzzleCount; ++k) {
-        const int presses = (k - 1) % 200 + 5;
-        ASSERT_EQ(bytes[k + 1], presses / 5 * 5 + 5) << k;
-        ASSERT_GE(bytes[k + 1] - presses, 1);
-        ASSERT_LE(bytes[k + 1] - presses, 5);
-    }
+    EXPECT_EQ(Bytes(bytes.begin(), bytes.end()), test::FreshProgress());
 }
 
 class UmaskScope {
@@ -65,32 +61,29 @@ private:
 
 TEST_F(SeedZeroFiles, WritesExactlyTheTwoFilesWithTheUsualPermissions) {
     const UmaskScope umask(022);
-    ScratchDir dir;
-    WritePuzzleSet(*set_, dir.Path().string());
+    const ScratchDir dir;
+    WritePuzzleSet(*set_, dir.Dir());
 
     const auto library = LibraryBytes(*set_);
     const auto progress = ProgressBytes(*set_);
-    EXPECT_EQ(ReadBytes(dir / "vorlo.dat"),
-              std::vector<unsigned char>(library.begin(), library.end()));
-    EXPECT_EQ(ReadBytes(dir / "vorlo.usr"),
-              std::vector<unsigned char>(progress.begin(), progress.end()));
-    EXPECT_EQ(testing::Names(dir.Path()), (std::set<std::string>{"vorlo.dat", "vorlo.usr"}));
+    EXPECT_EQ(dir.Read("vorlo.dat"), Bytes(library.begin(), library.end()));
+    EXPECT_EQ(dir.Read("vorlo.usr"), Bytes(progress.begin(), progress.end()));
+    EXPECT_EQ(test::Names(dir.Dir()), (std::set<std::string>{"vorlo.dat", "vorlo.usr"}));
     for (const char* name : {"vorlo.dat", "vorlo.usr"}) {
         struct stat status {};
-        ASSERT_EQ(::stat((dir / name).c_str(), &status), 0);
+        ASSERT_EQ(::stat(dir.Path(name).c_str(), &status), 0);
         EXPECT_EQ(status.st_mode & 07777, 0644u) << name;
     }
 }
 
 TEST_F(SeedZeroFiles, ReplacesALongerOldPairWhole) {
-    ScratchDir dir;
-    testing::WriteBytes(dir / "vorlo.dat", std::vector<unsigned char>(9000, 0xEE));
-    testing::WriteBytes(dir / "vorlo.usr", std::vector<unsigned char>(3000, 0xEE));
-    WritePuzzleSet(*set_, dir.Path().string());
-    EXPECT_EQ(ReadBytes(dir / "vorlo.dat").size(), 8000u);
-    EXPECT_EQ(ReadBytes(dir / "vorlo.usr").size(), 2002u);
-    EXPECT_EQ(ReadBytes(dir / "vorlo.usr")[2], 10);
-    EXPECT_EQ(testing::Names(dir.Path()), (std::set<std::string>{"vorlo.dat", "vorlo.usr"}));
+    const ScratchDir dir;
+    dir.Write("vorlo.dat", Bytes(9000, 0xEE));
+    dir.Write("vorlo.usr", Bytes(3000, 0xEE));
+    WritePuzzleSet(*set_, dir.Dir());
+    EXPECT_EQ(dir.Read("vorlo.dat").size(), 8000u);
+    EXPECT_EQ(dir.Read("vorlo.usr"), test::FreshProgress());
+    EXPECT_EQ(test::Names(dir.Dir()), (std::set<std::string>{"vorlo.dat", "vorlo.usr"}));
 }
 
 TEST(TemporaryNameTest, OnlyTheToolsOwnNamesAreTemporaries) {

@@ -1,5 +1,8 @@
 #include "tools/generator/RandomSource.h"
 
+#include "tests/support/LocalTimeZone.h"
+#include "tests/support/RowName.h"
+
 #include <chrono>
 #include <ctime>
 #include <gtest/gtest.h>
@@ -36,24 +39,39 @@ TEST(SeedTest, TimeOfDayFillsHourMinuteLowAndSecondHundredthsHigh) {
     local.tm_hour = 13;
     local.tm_min = 45;
     local.tm_sec = 7;
-    EXPECT_EQ(SeedFromTimeOfDay(local, 89), (7u * 256 + 89) << 16 | (13u * 256 + 45));
+    EXPECT_EQ(SeedFromTimeOfDay(local, 89), 0x07590D2Du);
     local = std::tm{};
     EXPECT_EQ(SeedFromTimeOfDay(local, 0), 0u);
 }
 
-TEST(SeedTest, TimePointUsesLocalTimeAndHundredthsOfItsSecond) {
-    std::tm local{};
-    local.tm_year = 2024 - 1900;
-    local.tm_mon = 2;
-    local.tm_mday = 9;
-    local.tm_hour = 23;
-    local.tm_min = 59;
-    local.tm_sec = 58;
-    local.tm_isdst = -1;
-    const auto whole = std::chrono::system_clock::from_time_t(std::mktime(&local));
-    const auto t = whole + std::chrono::milliseconds(996);
-    EXPECT_EQ(SeedFromTimePoint(t), SeedFromTimeOfDay(local, 99));
+struct Moment {
+    const char* name;
+    std::chrono::system_clock::time_point utc;
+    std::uint32_t seed;
+};
+
+class TimePointSeedTest : public ::testing::TestWithParam<Moment> {};
+
+// In a zone five and a half hours ahead of UTC, so that a seed of the UTC
+// time, or of the fields in another order, is another seed.
+TEST_P(TimePointSeedTest, IsTheLocalTimeToTheHundredth) {
+    const test::LocalTimeZone zone("IST-5:30");
+    EXPECT_EQ(SeedFromTimePoint(GetParam().utc), GetParam().seed);
 }
+
+using namespace std::chrono_literals;
+using std::chrono::sys_days;
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, TimePointSeedTest,
+    ::testing::Values(
+        // 23:59:58.99 local: 23 * 256 + 59 low, 58 * 256 + 99 high.
+        Moment{"JustBeforeLocalMidnight",
+               sys_days{2024y / std::chrono::March / 9} + 18h + 29min + 58s + 996ms, 0x3A63173B},
+        // 08:34:05.06 local.
+        Moment{"LocalMorning", sys_days{2024y / std::chrono::July / 1} + 3h + 4min + 5s + 67ms,
+               0x05060822}),
+    test::RowName);
 
 } // namespace
 } // namespace vorlo

@@ -1,44 +1,32 @@
 #pragma once
 
-// Runs the real vorlomake program in a directory of its own, as a user
-// would, with its standard output wherever the test puts it.
+// The real vorlomake program, run as a user would in a directory of its
+// own, and an old pair for a run to replace.
 
-#include <filesystem>
-#include <functional>
+#include "tests/support/RunProgram.h"
+#include "tests/support/ScratchDir.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <set>
 #include <string>
-#include <vector>
 
-namespace vorlo::testing {
+namespace vorlo::test {
 
-struct Outcome {
-    int exitCode = -1; // 128 + the signal for a program killed by one
-    std::string out;   // only when captured
-    std::string err;
-};
+Outcome RunVorlomake(const std::string& dir, const RunOptions& options = {});
 
-struct Output {
-    enum class Kind { Captured, File, Closed, PipeWithoutReader };
+// For the runs whose report no test reads.
+inline const RunOptions ReportThrownAway{ToFile("/dev/null"), {}, {}};
 
-    Kind kind = Kind::Captured;
-    std::string path; // for File
-};
+// size bytes that follow from their place and seed alone, unlike any a run writes.
+Bytes Pattern(std::size_t size, std::uint8_t seed);
 
-inline Output ToFile(std::string path) {
-    return {Output::Kind::File, std::move(path)};
-}
+// A pair of the right sizes that no run writes.
+extern const Bytes OldLibrary;
+extern const Bytes OldProgress;
+void PlaceOldPair(const std::string& dir);
 
-struct RunOptions {
-    Output output;
-    // Runs in the child just before the program starts.
-    std::function<void()> inChild;
-    // Words before the program on its command line (a tracer and its options).
-    std::vector<std::string> wrapper;
-};
+// What a finished run leaves in its directory.
+extern const std::set<std::string> PairNames;
 
-Outcome RunVorlomake(const std::filesystem::path& dir, const RunOptions& options = {});
-
-// strace and its options to run vorlomake under, injecting faults: empty,
-// with the reason in *why, where strace is missing or cannot trace here.
-std::vector<std::string> Strace(const std::vector<std::string>& options, std::string* why);
-
-} // namespace vorlo::testing
+} // namespace vorlo::test

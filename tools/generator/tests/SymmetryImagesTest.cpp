@@ -43,11 +43,11 @@ TEST(SymmetryImagesTest, AgreeWithTheRowsAndColumnsOfTheImageTable) {
     std::mt19937 random(2024);
     for (int i = 0; i < 20000; ++i) {
         const BoardBits b = random() & AllLit;
-        ASSERT_EQ(SymmetryImages(b), testing::LiteralSymmetryImages(b)) << b;
+        ASSERT_EQ(SymmetryImages(b), test::LiteralSymmetryImages(b)) << b;
     }
     for (int n = 1; n <= CellCount; ++n)
         EXPECT_EQ(SymmetryImages(CellBit(static_cast<CellNumber>(n))),
-                  testing::LiteralSymmetryImages(CellBit(static_cast<CellNumber>(n))));
+                  test::LiteralSymmetryImages(CellBit(static_cast<CellNumber>(n))));
 }
 
 TEST(SymmetryImagesTest, EachImageIsAPermutationOfTheCells) {

@@ -2,13 +2,14 @@
 // each made real (faults that hold for root too).
 
 #include "RunVorlomake.h"
-#include "ScratchDir.h"
+#include "tests/support/DataPair.h"
 #include "tools/generator/PuzzleSetWriter.h"
 #include "tools/generator/RandomSource.h"
 
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <filesystem>
 #include <future>
 #include <gtest/gtest.h>
 #include <map>
@@ -20,60 +21,39 @@ namespace vorlo {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::Outcome;
-using testing::Output;
-using testing::ReadBytes;
-using testing::RunOptions;
-using testing::RunVorlomake;
-using testing::ScratchDir;
-using testing::ToFile;
-using testing::WriteBytes;
-using Bytes = std::vector<unsigned char>;
+using test::Bytes;
+using test::FreshProgress;
+using test::OldLibrary;
+using test::OldProgress;
+using test::Outcome;
+using test::Output;
+using test::PairNames;
+using test::Pattern;
+using test::PlaceOldPair;
+using test::ReadBytes;
+using test::RunVorlomake;
+using test::ScratchDir;
+using test::ToFile;
+using test::WriteBytes;
 using Clock = std::chrono::system_clock;
-
-const std::set<std::string> PairNames{PuzzleLibraryName, ProgressFileName};
-
-Bytes Pattern(std::size_t size, unsigned char seed) {
-    Bytes bytes(size);
-    for (std::size_t i = 0; i < size; ++i)
-        bytes[i] = static_cast<unsigned char>(seed + 7 * i);
-    return bytes;
-}
-
-const Bytes OldLibrary = Pattern(PuzzleLibrarySize, 3);
-const Bytes OldProgress = Pattern(ProgressFileSize, 4);
-
-void OldPair(const fs::path& dir) {
-    WriteBytes(dir / PuzzleLibraryName, OldLibrary);
-    WriteBytes(dir / ProgressFileName, OldProgress);
-}
 
 template <std::size_t N>
 Bytes AsBytes(const std::array<std::uint8_t, N>& bytes) {
     return Bytes(bytes.begin(), bytes.end());
 }
 
-// Every run writes the same fresh progress file: it depends on the walk
-// lengths alone.
-Bytes FreshProgress() {
-    PuzzleSet set;
-    for (int k = 1; k <= PuzzleCount; ++k)
-        set.WalkLength[k] = WalkLengthOf(k);
-    return AsBytes(ProgressBytes(set));
-}
-
 // Every name in dir with what it holds: the bytes of a file, the target of a
 // symbolic link, the names inside a directory.
-std::map<std::string, std::string> Snapshot(const fs::path& dir) {
+std::map<std::string, std::string> Snapshot(const std::string& dir) {
     std::map<std::string, std::string> snapshot;
-    for (const std::string& name : testing::Names(dir)) {
-        const fs::path path = dir / name;
+    for (const std::string& name : test::Names(dir)) {
+        const std::string path = dir + name;
         std::string& entry = snapshot[name];
         if (fs::is_symlink(path)) {
             entry = "link to " + fs::read_symlink(path).string();
         } else if (fs::is_directory(path)) {
             entry = "directory:";
-            for (const std::string& inside : testing::Names(path))
+            for (const std::string& inside : test::Names(path))
                 entry += inside + "/";
         } else {
             const Bytes bytes = ReadBytes(path);
@@ -83,9 +63,9 @@ std::map<std::string, std::string> Snapshot(const fs::path& dir) {
     return snapshot;
 }
 
-void MakeFullDirectory(const fs::path& path) {
+void MakeFullDirectory(const std::string& path) {
     fs::create_directory(path);
-    WriteBytes(path / "keep", Bytes{1});
+    WriteBytes(path + "/keep", Bytes{1});
 }
 
 // The seeds of every hundredth of a second from before to after.
@@ -100,11 +80,11 @@ std::vector<std::uint32_t> SeedsBetween(Clock::time_point before, Clock::time_po
 
 // The pair in dir is exactly the pair of a run seeded between before and
 // after, and nothing else is there.
-void ExpectThePairOfARunBetween(const fs::path& dir, Clock::time_point before,
+void ExpectThePairOfARunBetween(const std::string& dir, Clock::time_point before,
                                 Clock::time_point after) {
-    EXPECT_EQ(testing::Names(dir), PairNames);
-    EXPECT_EQ(ReadBytes(dir / ProgressFileName), FreshProgress());
-    const Bytes library = ReadBytes(dir / PuzzleLibraryName);
+    EXPECT_EQ(test::Names(dir), PairNames);
+    EXPECT_EQ(ReadBytes(dir + ProgressFileName), FreshProgress());
+    const Bytes library = ReadBytes(dir + PuzzleLibraryName);
     bool matched = false;
     for (std::uint32_t seed : SeedsBetween(before, after)) {
         StringReport report;
@@ -118,10 +98,10 @@ void ExpectThePairOfARunBetween(const fs::path& dir, Clock::time_point before,
 
 TEST(VorlomakeTest, ReplacesThePairWithTheRunOfTheTimeOfDay) {
     ScratchDir dir;
-    WriteBytes(dir / PuzzleLibraryName, Pattern(100, 1));
-    WriteBytes(dir / ProgressFileName, Pattern(100, 2));
+    WriteBytes(dir.Path(PuzzleLibraryName), Pattern(100, 1));
+    WriteBytes(dir.Path(ProgressFileName), Pattern(100, 2));
     const auto before = Clock::now();
-    const Outcome outcome = RunVorlomake(dir.Path());
+    const Outcome outcome = RunVorlomake(dir.Dir());
     const auto after = Clock::now();
 
     ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
@@ -134,12 +114,12 @@ TEST(VorlomakeTest, ReplacesThePairWithTheRunOfTheTimeOfDay) {
         if (Banner + report.Text != outcome.out)
             continue;
         matched = true;
-        EXPECT_EQ(ReadBytes(dir / PuzzleLibraryName), AsBytes(LibraryBytes(set)));
-        EXPECT_EQ(ReadBytes(dir / ProgressFileName), AsBytes(ProgressBytes(set)));
+        EXPECT_EQ(ReadBytes(dir.Path(PuzzleLibraryName)), AsBytes(LibraryBytes(set)));
+        EXPECT_EQ(ReadBytes(dir.Path(ProgressFileName)), AsBytes(ProgressBytes(set)));
         break;
     }
     EXPECT_TRUE(matched) << "the report is no run seeded from the time of the run";
-    EXPECT_EQ(testing::Names(dir.Path()), PairNames);
+    EXPECT_EQ(test::Names(dir.Dir()), PairNames);
 }
 
 void CloseEveryStandardDescriptor() {
@@ -180,19 +160,19 @@ TEST(VorlomakeTest, AFailingConsoleNeverCostsThePair) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ScratchDir dir;
-        OldPair(dir.Path());
+        PlaceOldPair(dir.Dir());
         const auto before = Clock::now();
-        const Outcome outcome = RunVorlomake(dir.Path(), {c.output, c.inChild, {}});
+        const Outcome outcome = RunVorlomake(dir.Dir(), {c.output, c.inChild, {}});
         const auto after = Clock::now();
         EXPECT_EQ(outcome.exitCode, 0);
         EXPECT_EQ(outcome.err, c.message);
-        ExpectThePairOfARunBetween(dir.Path(), before, after);
+        ExpectThePairOfARunBetween(dir.Dir(), before, after);
     }
 }
 
 struct FailureCase {
     const char* name;
-    std::function<void(const fs::path&)> setUp;
+    std::function<void(const std::string&)> setUp;
     std::function<void()> inChild;
     const char* message;
 };
@@ -204,9 +184,9 @@ void LimitFileSize() {
 }
 
 // A symbolic link at the progress name, to a file elsewhere.
-void ProgressLinkedAndLibraryNameTakenByADirectory(const fs::path& dir) {
-    MakeFullDirectory(dir / PuzzleLibraryName);
-    fs::create_symlink("elsewhere", dir / ProgressFileName);
+void ProgressLinkedAndLibraryNameTakenByADirectory(const std::string& dir) {
+    MakeFullDirectory(dir + PuzzleLibraryName);
+    fs::create_symlink("elsewhere", dir + ProgressFileName);
 }
 
 // Each failure: non-zero exit, one line on standard error naming the file
@@ -214,14 +194,14 @@ void ProgressLinkedAndLibraryNameTakenByADirectory(const fs::path& dir) {
 TEST(VorlomakeTest, AFailedRunLeavesTheOldPairAndSaysWhy) {
     const FailureCase cases[] = {
         {"library name taken by a directory",
-         [](const fs::path& dir) {
-             MakeFullDirectory(dir / PuzzleLibraryName);
-             WriteBytes(dir / ProgressFileName, OldProgress);
+         [](const std::string& dir) {
+             MakeFullDirectory(dir + PuzzleLibraryName);
+             WriteBytes(dir + ProgressFileName, OldProgress);
          },
          {},
          "vorlomake: cannot replace vorlo.dat: Is a directory\n"},
         {"library name taken by a directory, no progress file yet",
-         [](const fs::path& dir) { MakeFullDirectory(dir / PuzzleLibraryName); },
+         [](const std::string& dir) { MakeFullDirectory(dir + PuzzleLibraryName); },
          {},
          "vorlomake: cannot replace vorlo.dat: Is a directory\n"},
         {"progress file a symbolic link, library name taken by a directory",
@@ -229,70 +209,70 @@ TEST(VorlomakeTest, AFailedRunLeavesTheOldPairAndSaysWhy) {
          {},
          "vorlomake: cannot replace vorlo.dat: Is a directory\n"},
         {"progress name taken by a directory",
-         [](const fs::path& dir) {
-             WriteBytes(dir / PuzzleLibraryName, OldLibrary);
-             MakeFullDirectory(dir / ProgressFileName);
+         [](const std::string& dir) {
+             WriteBytes(dir + PuzzleLibraryName, OldLibrary);
+             MakeFullDirectory(dir + ProgressFileName);
          },
          {},
          "vorlomake: cannot replace vorlo.usr: Is a directory\n"},
         {"progress name taken by a directory and no library yet",
-         [](const fs::path& dir) { MakeFullDirectory(dir / ProgressFileName); },
+         [](const std::string& dir) { MakeFullDirectory(dir + ProgressFileName); },
          {},
          "vorlomake: cannot replace vorlo.usr: Is a directory\n"},
-        {"file size limit below the library", OldPair, LimitFileSize,
+        {"file size limit below the library", PlaceOldPair, LimitFileSize,
          "vorlomake: cannot write vorlo.dat: File too large\n"},
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.name);
         ScratchDir dir;
-        c.setUp(dir.Path());
-        const auto before = Snapshot(dir.Path());
-        const Outcome outcome = RunVorlomake(dir.Path(), {ToFile("/dev/null"), c.inChild, {}});
+        c.setUp(dir.Dir());
+        const auto before = Snapshot(dir.Dir());
+        const Outcome outcome = RunVorlomake(dir.Dir(), {ToFile("/dev/null"), c.inChild, {}});
         EXPECT_NE(outcome.exitCode, 0);
         EXPECT_EQ(outcome.err, c.message);
-        EXPECT_EQ(Snapshot(dir.Path()), before);
+        EXPECT_EQ(Snapshot(dir.Dir()), before);
     }
 }
 
 TEST(VorlomakeTest, ARemovedWorkingDirectoryFailsAtTheFirstFile) {
     ScratchDir parent;
-    const fs::path dir = parent / "gone";
+    const std::string dir = parent.Path("gone");
     fs::create_directory(dir);
     const Outcome outcome =
         RunVorlomake(dir, {ToFile("/dev/null"), [&dir] { ::rmdir(dir.c_str()); }, {}});
     EXPECT_NE(outcome.exitCode, 0);
     EXPECT_EQ(outcome.err, "vorlomake: cannot create vorlo.dat: No such file or directory\n");
-    EXPECT_EQ(testing::Names(parent.Path()), std::set<std::string>{});
+    EXPECT_EQ(test::Names(parent.Dir()), std::set<std::string>{});
 }
 
 // A link at either name is replaced by the new file; what it pointed to,
 // the shipped pair of an installed game for instance, keeps its bytes.
 TEST(VorlomakeTest, SymbolicLinksAreReplacedAndTheirTargetsLeftAlone) {
     ScratchDir elsewhere;
-    WriteBytes(elsewhere / "library", OldLibrary);
-    WriteBytes(elsewhere / "progress", OldProgress);
+    WriteBytes(elsewhere.Path("library"), OldLibrary);
+    WriteBytes(elsewhere.Path("progress"), OldProgress);
     ScratchDir dir;
-    fs::create_symlink(elsewhere / "library", dir / PuzzleLibraryName);
-    fs::create_symlink(elsewhere / "progress", dir / ProgressFileName);
+    fs::create_symlink(elsewhere.Path("library"), dir.Path(PuzzleLibraryName));
+    fs::create_symlink(elsewhere.Path("progress"), dir.Path(ProgressFileName));
 
     const auto before = Clock::now();
-    const Outcome outcome = RunVorlomake(dir.Path(), {ToFile("/dev/null"), {}, {}});
+    const Outcome outcome = RunVorlomake(dir.Dir(), test::ReportThrownAway);
     const auto after = Clock::now();
     EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
     for (const char* name : {PuzzleLibraryName, ProgressFileName})
-        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir / name))) << name;
-    ExpectThePairOfARunBetween(dir.Path(), before, after);
-    EXPECT_EQ(ReadBytes(elsewhere / "library"), OldLibrary);
-    EXPECT_EQ(ReadBytes(elsewhere / "progress"), OldProgress);
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir.Path(name)))) << name;
+    ExpectThePairOfARunBetween(dir.Dir(), before, after);
+    EXPECT_EQ(ReadBytes(elsewhere.Path("library")), OldLibrary);
+    EXPECT_EQ(ReadBytes(elsewhere.Path("progress")), OldProgress);
 }
 
 // Only regular files of the user's with exactly the name of a temporary go;
 // every look-alike stays, and so does what a link points to.
 TEST(VorlomakeTest, AStartRemovesTheTemporariesOfKilledRuns) {
     ScratchDir elsewhere;
-    WriteBytes(elsewhere / "target", Bytes{9});
+    WriteBytes(elsewhere.Path("target"), Bytes{9});
     ScratchDir dir;
-    OldPair(dir.Path());
+    PlaceOldPair(dir.Dir());
     const std::set<std::string> stale{".vorlo.dat.AbC123", ".vorlo.usr.x1Y2z3",
                                       ".vorlo.usr.Qq9Qq9.old"};
     const std::set<std::string> lookAlikes{".vorlo.dat.AbC12",      ".vorlo.dat.AbC1234",
@@ -300,26 +280,26 @@ TEST(VorlomakeTest, AStartRemovesTheTemporariesOfKilledRuns) {
                                            ".vorlo.xyz.AbC123",     ".vorlo.dat.AbC123.old",
                                            ".vorlo.usr.AbC123.bak", ".vorlo.usr.XXXXXX~"};
     for (const std::string& name : stale)
-        WriteBytes(dir / name, Bytes{1, 2});
+        WriteBytes(dir.Path(name), Bytes{1, 2});
     for (const std::string& name : lookAlikes)
-        WriteBytes(dir / name, Bytes{3});
-    MakeFullDirectory(dir / ".vorlo.dat.Dir123");
-    fs::create_symlink(elsewhere / "target", dir / ".vorlo.usr.Lnk123");
-    WriteBytes(dir / ".vorlo.dat.Other1", Bytes{4});
-    const bool chowned = ::chown((dir / ".vorlo.dat.Other1").c_str(), 65534, 65534) == 0;
+        WriteBytes(dir.Path(name), Bytes{3});
+    MakeFullDirectory(dir.Path(".vorlo.dat.Dir123"));
+    fs::create_symlink(elsewhere.Path("target"), dir.Path(".vorlo.usr.Lnk123"));
+    WriteBytes(dir.Path(".vorlo.dat.Other1"), Bytes{4});
+    const bool chowned = ::chown((dir.Path(".vorlo.dat.Other1")).c_str(), 65534, 65534) == 0;
 
     std::set<std::string> survivors = lookAlikes;
     survivors.insert({".vorlo.dat.Dir123", ".vorlo.usr.Lnk123"});
     if (chowned)
         survivors.insert(".vorlo.dat.Other1");
     else
-        fs::remove(dir / ".vorlo.dat.Other1");
+        fs::remove(dir.Path(".vorlo.dat.Other1"));
     survivors.insert(PairNames.begin(), PairNames.end());
 
-    const Outcome outcome = RunVorlomake(dir.Path(), {ToFile("/dev/null"), {}, {}});
+    const Outcome outcome = RunVorlomake(dir.Dir(), test::ReportThrownAway);
     EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
-    EXPECT_EQ(testing::Names(dir.Path()), survivors);
-    EXPECT_EQ(ReadBytes(elsewhere / "target"), Bytes{9});
+    EXPECT_EQ(test::Names(dir.Dir()), survivors);
+    EXPECT_EQ(ReadBytes(elsewhere.Path("target")), Bytes{9});
     if (!chowned)
         GTEST_SKIP() << "cannot give a file to another user here (needs root); the rest passed";
 }
@@ -328,21 +308,21 @@ TEST(VorlomakeTest, AStartRemovesTheTemporariesOfKilledRuns) {
 // none removes another's temporaries as stale and every one succeeds.
 TEST(VorlomakeTest, RunsStartedTogetherInOneDirectoryAllSucceed) {
     ScratchDir dir;
-    OldPair(dir.Path());
+    PlaceOldPair(dir.Dir());
     for (int round = 0; round < 4; ++round) {
         std::vector<std::future<Outcome>> runs;
         for (int i = 0; i < 6; ++i)
             runs.push_back(std::async(std::launch::async, [&dir] {
-                return RunVorlomake(dir.Path(), {ToFile("/dev/null"), {}, {}});
+                return RunVorlomake(dir.Dir(), test::ReportThrownAway);
             }));
         for (auto& run : runs) {
             const Outcome outcome = run.get();
             EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
             EXPECT_EQ(outcome.err, "");
         }
-        EXPECT_EQ(testing::Names(dir.Path()), PairNames) << "round " << round;
+        EXPECT_EQ(test::Names(dir.Dir()), PairNames) << "round " << round;
     }
-    EXPECT_EQ(ReadBytes(dir / ProgressFileName), FreshProgress());
+    EXPECT_EQ(ReadBytes(dir.Path(ProgressFileName)), FreshProgress());
 }
 
 // Killed at the first or the second rename, a run leaves a pair the game can
@@ -362,22 +342,22 @@ TEST(VorlomakeTest, AKillBetweenTheRenamesLeavesAConsistentPair) {
         SCOPED_TRACE(c.name);
         std::string why;
         const auto strace =
-            testing::Strace({"-e", std::string("inject=rename:signal=KILL:when=") + c.when}, &why);
+            test::Strace({"-e", std::string("inject=rename:signal=KILL:when=") + c.when}, &why);
         if (strace.empty())
             GTEST_SKIP() << why << "; it injects the kill";
         ScratchDir dir;
-        OldPair(dir.Path());
-        const Outcome killed = RunVorlomake(dir.Path(), {ToFile("/dev/null"), {}, strace});
+        PlaceOldPair(dir.Dir());
+        const Outcome killed = RunVorlomake(dir.Dir(), {ToFile("/dev/null"), {}, strace});
         EXPECT_NE(killed.exitCode, 0);
-        EXPECT_EQ(ReadBytes(dir / PuzzleLibraryName), OldLibrary);
-        EXPECT_EQ(ReadBytes(dir / ProgressFileName), c.progressAfter);
-        EXPECT_GT(testing::Names(dir.Path()).size(), PairNames.size()) << "no temporary left";
+        EXPECT_EQ(ReadBytes(dir.Path(PuzzleLibraryName)), OldLibrary);
+        EXPECT_EQ(ReadBytes(dir.Path(ProgressFileName)), c.progressAfter);
+        EXPECT_GT(test::Names(dir.Dir()).size(), PairNames.size()) << "no temporary left";
 
         const auto before = Clock::now();
-        const Outcome next = RunVorlomake(dir.Path(), {ToFile("/dev/null"), {}, {}});
+        const Outcome next = RunVorlomake(dir.Dir(), test::ReportThrownAway);
         const auto after = Clock::now();
         EXPECT_EQ(next.exitCode, 0) << next.err;
-        ExpectThePairOfARunBetween(dir.Path(), before, after);
+        ExpectThePairOfARunBetween(dir.Dir(), before, after);
     }
 }
 
@@ -386,23 +366,23 @@ TEST(VorlomakeTest, AKillBetweenTheRenamesLeavesAConsistentPair) {
 TEST(VorlomakeTest, AFailedStepRemovesEveryTemporary) {
     struct Case {
         const char* name;
-        std::function<void(const fs::path&)> setUp;
+        std::function<void(const std::string&)> setUp;
         const char* inject;
         const char* message;
         Bytes progressAfter;
     };
     const Case cases[] = {
-        {"permissions of the new library refused", OldPair, "inject=fchmod:error=EPERM:when=1",
+        {"permissions of the new library refused", PlaceOldPair, "inject=fchmod:error=EPERM:when=1",
          "vorlomake: cannot create vorlo.dat: Operation not permitted\n", OldProgress},
-        {"permissions of the new progress file refused", OldPair,
+        {"permissions of the new progress file refused", PlaceOldPair,
          "inject=fchmod:error=EPERM:when=2",
          "vorlomake: cannot create vorlo.usr: Operation not permitted\n", OldProgress},
         // Without a second name the old progress file cannot be put back;
         // the pair is still one the game can use, and the message says so.
         {"no hard links and the library name taken by a directory",
-         [](const fs::path& dir) {
-             MakeFullDirectory(dir / PuzzleLibraryName);
-             WriteBytes(dir / ProgressFileName, OldProgress);
+         [](const std::string& dir) {
+             MakeFullDirectory(dir + PuzzleLibraryName);
+             WriteBytes(dir + ProgressFileName, OldProgress);
          },
          "inject=linkat:error=EPERM",
          "vorlomake: cannot replace vorlo.dat: Is a directory; vorlo.usr is a fresh progress "
@@ -412,17 +392,17 @@ TEST(VorlomakeTest, AFailedStepRemovesEveryTemporary) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string why;
-        const auto strace = testing::Strace({"-e", c.inject}, &why);
+        const auto strace = test::Strace({"-e", c.inject}, &why);
         if (strace.empty())
             GTEST_SKIP() << why << "; it injects the faults";
         ScratchDir dir;
-        c.setUp(dir.Path());
-        auto expected = Snapshot(dir.Path());
+        c.setUp(dir.Dir());
+        auto expected = Snapshot(dir.Dir());
         expected[ProgressFileName] = std::string(c.progressAfter.begin(), c.progressAfter.end());
-        const Outcome outcome = RunVorlomake(dir.Path(), {ToFile("/dev/null"), {}, strace});
+        const Outcome outcome = RunVorlomake(dir.Dir(), {ToFile("/dev/null"), {}, strace});
         EXPECT_NE(outcome.exitCode, 0);
         EXPECT_EQ(outcome.err, c.message);
-        EXPECT_EQ(Snapshot(dir.Path()), expected);
+        EXPECT_EQ(Snapshot(dir.Dir()), expected);
     }
 }
 
