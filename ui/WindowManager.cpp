@@ -50,8 +50,8 @@ xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
 std::vector<uint32_t> Property(xcb_connection_t* c, xcb_window_t window, xcb_atom_t name,
                                xcb_atom_t type) {
     xcb_generic_error_t* error = nullptr;
-    const auto reply = Owned(xcb_get_property_reply(
-        c, xcb_get_property(c, false, window, name, type, 0, 1024), &error));
+    const auto reply = Owned(
+        xcb_get_property_reply(c, xcb_get_property(c, false, window, name, type, 0, 1024), &error));
     std::free(error);
     if (!reply || reply->type != type || reply->format != 32)
         return {};

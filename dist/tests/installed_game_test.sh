@@ -40,11 +40,7 @@ for size in 32 64 128 256; do
 done
 
 # --- Puzzle 1 of the shipped library, as the board should show it.
-puzzle1=
-word=$(od -An -tu4 -N4 --endian=little "$game_dir/vorlo.dat" | tr -d ' ')
-for bit in $(seq 24 -1 0); do
-    if (((word >> bit) & 1)); then puzzle1+='#'; else puzzle1+='.'; fi
-done
+puzzle1=$(first_puzzle_of "$game_dir/vorlo.dat")
 
 # --- Played from the link, it finds its data in the game directory.
 start_display

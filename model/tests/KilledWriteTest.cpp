@@ -24,7 +24,7 @@ enum class Expect { OldNumber, NewNumber };
 
 struct Injection {
     const char* name;
-    const char* spec; // strace's -e inject= argument
+    const char* rule; // strace's -e inject= argument
     Expect number;
     bool killed;
     int code; // printed by a probe that lived
@@ -66,7 +66,7 @@ TEST_P(KilledWriteTest, TheNumberOnDiskIsTheOldOneOrTheNewOne) {
     const auto& [injection, move] = GetParam();
     const test::DataFiles dir(move.from, test::DistinctWord);
     std::string why;
-    const auto run = ProbeUnderStrace(dir, ProgressFileName, injection.spec,
+    const auto run = ProbeUnderStrace(dir, ProgressFileName, injection.rule,
                                       "SaveNumberAndReadBest", move.to, &why);
     if (!run)
         GTEST_SKIP() << why;

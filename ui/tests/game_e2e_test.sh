@@ -20,18 +20,9 @@ app=$work/app
 mkdir -p "$app"
 cp "$vorlo_binary" "$app/vorlo"
 cp "$help_file" "$app/VORLO.HLP"
-{
-    printf '\x00\x20\x8e\x00'
-    for _ in $(seq 1999); do printf '\x80\x38\x02\x00'; done
-} >"$app/vorlo.dat"
-{
-    printf '\x01\x00'
-    for _ in $(seq 2000); do printf '\x0a'; done
-} >"$app/vorlo.usr"
+write_test_pair "$app"
 cp "$app/vorlo.dat" "$work/library.orig"
 cp "$app/vorlo.usr" "$work/progress.orig"
-puzzle1=".#...###...#............."
-puzzle2=".......#...###...#......."
 
 game_binary=$app/vorlo
 start_display

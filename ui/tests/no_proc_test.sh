@@ -22,20 +22,12 @@ cp "$vorlo_binary" "$game/vorlo"
 ln -s ../lib/vorlo/vorlo "$work/bin/vorlo"
 # Puzzle 1 is solved by cell 7, every other one by cell 13; the other pair in
 # the start directory starts on puzzle 2 of a library of cell-13 puzzles only.
-{
-    printf '\x00\x20\x8e\x00'
-    for _ in $(seq 1999); do printf '\x80\x38\x02\x00'; done
-} >"$game/vorlo.dat"
-{
-    printf '\x01\x00'
-    for _ in $(seq 2000); do printf '\x0a'; done
-} >"$game/vorlo.usr"
+write_test_pair "$game"
 for _ in $(seq 2000); do printf '\x80\x38\x02\x00'; done >"$work/elsewhere.dat"
 {
     printf '\x02\x00'
     for _ in $(seq 2000); do printf '\x0a'; done
 } >"$work/elsewhere.usr"
-puzzle1=".#...###...#............."
 
 start_display
 cp "$work/elsewhere.dat" "$work/elsewhere/vorlo.dat"

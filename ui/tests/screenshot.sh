@@ -18,12 +18,7 @@ mkdir -p "$app"
 cp "$build/ui/vorlo" ui/help/VORLO.HLP data/vorlo.dat data/vorlo.usr "$app/"
 game_binary=$app/vorlo
 
-# Puzzle 1 as the board should show it, from its board word.
-puzzle1=
-word=$(od -An -tu4 -N4 --endian=little data/vorlo.dat | tr -d ' ')
-for bit in $(seq 24 -1 0); do
-    if (((word >> bit) & 1)); then puzzle1+='#'; else puzzle1+='.'; fi
-done
+puzzle1=$(first_puzzle_of data/vorlo.dat)
 
 start_display
 start_game

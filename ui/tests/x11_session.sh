@@ -62,6 +62,33 @@ poll() {
     return 1
 }
 
+# A small data pair in dir: puzzle 1 is solved by cell 7, every other puzzle
+# by cell 13; the progress file resumes at puzzle 1 with a best of 10 for
+# every puzzle. puzzle1 and puzzle2 are the boards they show, row by row.
+puzzle1=".#...###...#............."
+puzzle2=".......#...###...#......."
+write_test_pair() { # dir
+    {
+        printf '\x00\x20\x8e\x00'
+        for _ in $(seq 1999); do printf '\x80\x38\x02\x00'; done
+    } >"$1/vorlo.dat"
+    {
+        printf '\x01\x00'
+        for _ in $(seq 2000); do printf '\x0a'; done
+    } >"$1/vorlo.usr"
+}
+
+# Puzzle 1 of a library file as the board shows it, row by row: its board
+# word, cell 1 in bit 24.
+first_puzzle_of() { # library
+    local word board= bit
+    word=$(od -An -tu4 -N4 --endian=little "$1" | tr -d ' ')
+    for bit in $(seq 24 -1 0); do
+        if (((word >> bit) & 1)); then board+='#'; else board+='.'; fi
+    done
+    echo "$board"
+}
+
 # A display of our own: Xvfb picks a free number and tells it.
 start_display() {
     Xvfb -displayfd 3 -screen 0 "${screen_size}x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
