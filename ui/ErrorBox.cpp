@@ -4,6 +4,7 @@
 #include "ui/Pictures.h"
 #include "ui/Screen.h"
 
+#include <QEvent>
 #include <QMessageBox>
 #include <new>
 

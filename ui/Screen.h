@@ -1,19 +1,10 @@
 #pragma once
 
-#include <QApplication>
 #include <QWidget>
-#include <memory>
 
 class QPainter;
 
 namespace vorlo {
-
-// Makes the application object. Where no display can be opened (none is
-// set, or the one set does not answer), the program says so in one line on
-// standard error and ends with exit status 1, in place of the toolkit's own
-// report and abort. Messages of the toolkit while it starts reach the usual
-// handler once the display is open.
-std::unique_ptr<QApplication> OpenApplication(int& argc, char** argv);
 
 // Drawing that follows the device pixels at any display scale. The layout
 // stays in logical pixels; a widget that paints its face in device pixels,

@@ -4,6 +4,7 @@
 // where no display can be opened.
 
 #include "ui/About.h"
+#include "ui/Application.h"
 #include "ui/Screen.h"
 #include "ui/SingleInstance.h"
 #include "ui/Vorlomain.h"
