@@ -3,6 +3,7 @@
 // window closes. It reads no command line and ends with exit code 0, or 1
 // where no display can be opened.
 
+#include "base/StandardDescriptors.h"
 #include "ui/About.h"
 #include "ui/Application.h"
 #include "ui/Screen.h"
@@ -13,6 +14,10 @@
 #include <cstdio>
 
 int main(int, char* argv[]) {
+    // Before anything opens a file or the X connection, which would otherwise
+    // take a closed number and get the toolkit's warnings.
+    if (!vorlo::OpenClosedStandardDescriptors("vorlo"))
+        return 1;
     const vorlo::SingleInstanceLock lock(vorlo::SessionLockPlace());
     if (lock.State() == vorlo::InstanceLock::HeldElsewhere)
         return 0;

@@ -7,42 +7,24 @@
 // written all the same, the failure is said once on standard error after it,
 // and the exit status speaks of the files alone.
 
+#include "base/StandardDescriptors.h"
 #include "tools/generator/Generator.h"
 #include "tools/generator/PuzzleSetWriter.h"
 #include "tools/generator/RandomSource.h"
 #include "tools/generator/Report.h"
 
-#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
-#include <fcntl.h>
 #include <unistd.h>
 
-namespace {
-
-bool IsOpen(int fd) {
-    return ::fcntl(fd, F_GETFD) != -1 || errno != EBADF;
-}
-
-// A closed standard descriptor would go to the next file opened, and a
-// report or error line could then land in a data file. Opened in order, each
-// /dev/null takes the lowest free number, which is the closed one.
-bool OpenClosedStandardDescriptors() {
-    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd)
-        if (!IsOpen(fd) && ::open("/dev/null", O_RDWR) != fd)
-            return false;
-    return true;
-}
-
-} // namespace
-
 int main() {
-    const bool outputClosed = !IsOpen(STDOUT_FILENO);
-    if (!OpenClosedStandardDescriptors())
+    // Nothing may land in the data files that would take the free numbers.
+    const bool outputClosed = !vorlo::IsOpenDescriptor(STDOUT_FILENO);
+    if (!vorlo::OpenClosedStandardDescriptors("vorlomake"))
         return EXIT_FAILURE;
     // A write to a pipe whose reader has gone fails with EPIPE instead.
     std::signal(SIGPIPE, SIG_IGN);
