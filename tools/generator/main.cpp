@@ -5,7 +5,12 @@
 // The pair is the product; the console only watches. Whatever happens to
 // standard output (closed, full, a pipe whose reader has gone), the pair is
 // written all the same, the failure is said once on standard error after it,
-// and the exit status speaks of the files alone.
+// and the exit status speaks of the files alone:
+//   0  the new pair is in place and on the disk;
+//   1  the run failed before the new pair was in: the old pair is as it was
+//      (or, where the line says so, the old library has a fresh progress file);
+//   2  the new pair is in place, but the directory could not be synced, so
+//      whether it is on the disk yet is not confirmed.
 
 #include "base/StandardDescriptors.h"
 #include "tools/generator/Generator.h"
@@ -20,6 +25,12 @@
 #include <cstring>
 #include <exception>
 #include <unistd.h>
+
+namespace {
+
+constexpr int PairNotConfirmedStatus = 2;
+
+} // namespace
 
 int main() {
     // Nothing may land in the data files that would take the free numbers.
@@ -38,6 +49,9 @@ int main() {
     int status = EXIT_SUCCESS;
     try {
         vorlo::WritePuzzleSet(set, ".");
+    } catch (const vorlo::PairNotConfirmed& error) {
+        std::fprintf(stderr, "vorlomake: %s\n", error.what());
+        status = PairNotConfirmedStatus;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "vorlomake: %s\n", error.what());
         status = EXIT_FAILURE;
