@@ -3,6 +3,7 @@
 // window closes. It reads no command line and ends with exit code 0, or 1
 // where no display can be opened.
 
+#include "base/StandardDescriptors.h"
 #include "game/Game.h"
 #include "model/PuzzleFiles.h"
 #include "ui/About.h"
@@ -31,6 +32,10 @@ std::optional<std::string> FoundProgressDir(const vorlo::StartUpSources& sources
 } // namespace
 
 int main(int, char* argv[]) {
+    // Before anything opens a file or the X connection, which would otherwise
+    // take a closed number and get the toolkit's warnings.
+    if (!vorlo::OpenClosedStandardDescriptors("vorlo"))
+        return 1;
     vorlo::StartUpSources sources = vorlo::SystemStartUpSources();
     const std::optional<std::string> progressDir = FoundProgressDir(sources);
     std::optional<vorlo::SingleInstanceLock> lock;

@@ -73,9 +73,10 @@ public:
     }
 
     // So that a crash right after the run finds the new pair on the disk.
+    // Called once both renames are done, so a failure tells of the new pair.
     void Sync() {
         if (::fsync(fd_.Get()) != 0)
-            Fail("cannot sync the directory");
+            throw PairNotConfirmed(errno);
     }
 
 private:
@@ -187,6 +188,12 @@ private:
 };
 
 } // namespace
+
+PairNotConfirmed::PairNotConfirmed(int error)
+    : std::system_error(error, std::generic_category(),
+                        std::string("the new ") + PuzzleLibraryName + " and " + ProgressFileName +
+                            " are in place, but not confirmed on the disk: cannot sync the "
+                            "directory") {}
 
 std::array<std::uint8_t, PuzzleLibrarySize> LibraryBytes(const PuzzleSet& set) {
     std::array<std::uint8_t, PuzzleLibrarySize> bytes{};

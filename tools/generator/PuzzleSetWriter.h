@@ -11,7 +11,8 @@
 // Should vorlo.dat then fail, the old progress file is put back from a
 // second name made for it beforehand; where it could get none (a file system
 // without hard links), the fresh progress file stays beside the old library,
-// still a pair the game can use. A rename replaces a symbolic link at either
+// still a pair the game can use. Last, the directory is synced so that the
+// new names are on the disk too. A rename replaces a symbolic link at either
 // name by the new file and leaves the link's target alone.
 
 #include "model/PuzzleFiles.h"
@@ -21,6 +22,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace vorlo {
 
@@ -41,12 +43,22 @@ std::array<std::uint8_t, ProgressFileSize> ProgressBytes(const PuzzleSet& set);
 // ".vorlo.usr.XXXXXX.old", a second name of the old progress file.
 bool IsTemporaryName(std::string_view name);
 
+// The one failure that comes after both renames: the new pair is in place,
+// but the directory that names it could not be synced, so whether the new
+// names are on the disk yet is not confirmed. vorlomake exits 2 for it, apart
+// from the 1 of a failure that left the old pair.
+class PairNotConfirmed : public std::system_error {
+public:
+    explicit PairNotConfirmed(int error);
+};
+
 // Writes vorlo.dat and vorlo.usr into dir, after removing the temporaries
-// that killed runs left there. On failure throws std::runtime_error (a
-// std::system_error where one step failed) whose text names the file and the
-// step ("cannot write vorlo.dat: ..."), after removing every temporary file
-// and leaving the old pair as it was; only where the old progress file could
-// not be put back does the text go on to say that vorlo.usr is fresh now.
+// that killed runs left there. On failure before the pair is in, throws
+// std::runtime_error (a std::system_error where one step failed) whose text
+// names the file and the step ("cannot write vorlo.dat: ..."), after removing
+// every temporary file and leaving the old pair as it was; only where the old
+// progress file could not be put back does the text go on to say that
+// vorlo.usr is fresh now. Once the pair is in, throws only PairNotConfirmed.
 void WritePuzzleSet(const PuzzleSet& set, const std::string& dir);
 
 } // namespace vorlo

@@ -5,44 +5,37 @@
 // The pair is the product; the console only watches. Whatever happens to
 // standard output (closed, full, a pipe whose reader has gone), the pair is
 // written all the same, the failure is said once on standard error after it,
-// and the exit status speaks of the files alone.
+// and the exit status speaks of the files alone:
+//   0  the new pair is in place and on the disk;
+//   1  the run failed before the new pair was in: the old pair is as it was
+//      (or, where the line says so, the old library has a fresh progress file);
+//   2  the new pair is in place, but the directory could not be synced, so
+//      whether it is on the disk yet is not confirmed.
 
+#include "base/StandardDescriptors.h"
 #include "tools/generator/Generator.h"
 #include "tools/generator/PuzzleSetWriter.h"
 #include "tools/generator/RandomSource.h"
 #include "tools/generator/Report.h"
 
-#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
 
-bool IsOpen(int fd) {
-    return ::fcntl(fd, F_GETFD) != -1 || errno != EBADF;
-}
-
-// A closed standard descriptor would go to the next file opened, and a
-// report or error line could then land in a data file. Opened in order, each
-// /dev/null takes the lowest free number, which is the closed one.
-bool OpenClosedStandardDescriptors() {
-    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd)
-        if (!IsOpen(fd) && ::open("/dev/null", O_RDWR) != fd)
-            return false;
-    return true;
-}
+constexpr int PairNotConfirmedStatus = 2;
 
 } // namespace
 
 int main() {
-    const bool outputClosed = !IsOpen(STDOUT_FILENO);
-    if (!OpenClosedStandardDescriptors())
+    // Nothing may land in the data files that would take the free numbers.
+    const bool outputClosed = !vorlo::IsOpenDescriptor(STDOUT_FILENO);
+    if (!vorlo::OpenClosedStandardDescriptors("vorlomake"))
         return EXIT_FAILURE;
     // A write to a pipe whose reader has gone fails with EPIPE instead.
     std::signal(SIGPIPE, SIG_IGN);
@@ -56,6 +49,9 @@ int main() {
     int status = EXIT_SUCCESS;
     try {
         vorlo::WritePuzzleSet(set, ".");
+    } catch (const vorlo::PairNotConfirmed& error) {
+        std::fprintf(stderr, "vorlomake: %s\n", error.what());
+        status = PairNotConfirmedStatus;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "vorlomake: %s\n", error.what());
         status = EXIT_FAILURE;

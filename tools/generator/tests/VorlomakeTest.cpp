@@ -189,7 +189,7 @@ void ProgressLinkedAndLibraryNameTakenByADirectory(const std::string& dir) {
     fs::create_symlink("elsewhere", dir + ProgressFileName);
 }
 
-// Each failure: non-zero exit, one line on standard error naming the file
+// Each failure: exit status 1, one line on standard error naming the file
 // and the reason, and the directory exactly as it was, old pair and all.
 TEST(VorlomakeTest, AFailedRunLeavesTheOldPairAndSaysWhy) {
     const FailureCase cases[] = {
@@ -228,7 +228,7 @@ TEST(VorlomakeTest, AFailedRunLeavesTheOldPairAndSaysWhy) {
         c.setUp(dir.Dir());
         const auto before = Snapshot(dir.Dir());
         const Outcome outcome = RunVorlomake(dir.Dir(), {ToFile("/dev/null"), c.inChild, {}});
-        EXPECT_NE(outcome.exitCode, 0);
+        EXPECT_EQ(outcome.exitCode, 1);
         EXPECT_EQ(outcome.err, c.message);
         EXPECT_EQ(Snapshot(dir.Dir()), before);
     }
@@ -400,9 +400,41 @@ TEST(VorlomakeTest, AFailedStepRemovesEveryTemporary) {
         auto expected = Snapshot(dir.Dir());
         expected[ProgressFileName] = std::string(c.progressAfter.begin(), c.progressAfter.end());
         const Outcome outcome = RunVorlomake(dir.Dir(), {ToFile("/dev/null"), {}, strace});
-        EXPECT_NE(outcome.exitCode, 0);
+        EXPECT_EQ(outcome.exitCode, 1);
         EXPECT_EQ(outcome.err, c.message);
         EXPECT_EQ(Snapshot(dir.Dir()), expected);
+    }
+}
+
+// The directory's sync comes after both renames (the third fsync, after
+// those of the two files): failing, it cannot have kept the old pair, so the
+// run says that the new pair is in place and exits 2, not the 1 of a run that
+// left the old pair.
+TEST(VorlomakeTest, AFailedSyncOfTheDirectorySaysTheNewPairIsInPlace) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> setUp;
+    };
+    const Case cases[] = {
+        {"over an old pair", PlaceOldPair},
+        {"into an empty directory", [](const std::string&) {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string why;
+        const auto strace = test::Strace({"-e", "inject=fsync:error=EIO:when=3"}, &why);
+        if (strace.empty())
+            GTEST_SKIP() << why << "; it injects the fault";
+        ScratchDir dir;
+        c.setUp(dir.Dir());
+        const auto before = Clock::now();
+        const Outcome outcome = RunVorlomake(dir.Dir(), {ToFile("/dev/null"), {}, strace});
+        const auto after = Clock::now();
+        EXPECT_EQ(outcome.exitCode, 2);
+        EXPECT_EQ(outcome.err, "vorlomake: the new vorlo.dat and vorlo.usr are in place, but not "
+                               "confirmed on the disk: cannot sync the directory: Input/output "
+                               "error\n");
+        ExpectThePairOfARunBetween(dir.Dir(), before, after);
     }
 }
 
