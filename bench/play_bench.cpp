@@ -1,12 +1,16 @@
-// A press and a random puzzle, timed with a view that draws nothing, and
-// counted for heap allocations: a press must allocate nothing.
+// A press and a random puzzle, timed with a view that draws nothing, and the
+// shortest solution of a board, all counted for heap allocations: a press and
+// a solution, both made after every press, must allocate nothing.
 
 #include "game/Game.h"
+#include "model/Solver.h"
 
+#include <array>
 #include <benchmark/benchmark.h>
 #include <cstddef>
 #include <cstdlib>
 #include <new>
+#include <random>
 
 namespace {
 
@@ -79,6 +83,34 @@ void BM_MakeRandomPuzzle50(benchmark::State& state) {
     ReportAllocations(state, allocations - before);
 }
 BENCHMARK(BM_MakeRandomPuzzle50);
+
+// One call per iteration, on boards that change every time so that nothing
+// is computed once for all: random press sets, a quarter with a lit cell 1
+// added, which no presses clear.
+void BM_ShortestSolution(benchmark::State& state) {
+    std::array<vorlo::BoardBits, 256> boards{};
+    std::mt19937 random(18);
+    std::uniform_int_distribution<vorlo::BoardBits> word(0, vorlo::AllLit);
+    for (std::size_t i = 0; i < boards.size(); ++i) {
+        vorlo::BoardBits board = i % 4 == 0 ? vorlo::CellBit(1) : 0;
+        const vorlo::BoardBits presses = word(random);
+        for (int n = 1; n <= vorlo::CellCount; ++n)
+            if (vorlo::CellLit(presses, static_cast<vorlo::CellNumber>(n)))
+                board ^= vorlo::PressMask(static_cast<vorlo::CellNumber>(n));
+        boards[i] = board;
+    }
+    std::size_t next = 0;
+    const std::size_t before = allocations;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(vorlo::ShortestSolution(boards[next]));
+        next = (next + 1) % boards.size();
+    }
+    const std::size_t count = allocations - before;
+    ReportAllocations(state, count);
+    if (count != 0)
+        state.SkipWithError("a solution allocated");
+}
+BENCHMARK(BM_ShortestSolution);
 
 } // namespace
 

@@ -1,10 +1,13 @@
 // The puzzle library and progress file that ship with the game, checked as
 // committed: their layout, the fresh progress values, and that every puzzle
-// can be cleared and none is a turned or mirrored copy of another.
+// can be cleared, in no more presses than made it, and none is a turned or
+// mirrored copy of another.
 
 #include "model/Board.h"
 #include "model/PuzzleFiles.h"
+#include "model/Solver.h"
 #include "tests/support/DataPair.h"
+#include "tests/support/Solution.h"
 #include "tools/generator/SymmetryImages.h"
 
 #include <algorithm>
@@ -13,6 +16,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -89,6 +93,28 @@ TEST(ShippedDataTest, EveryPuzzleCanBeClearedByPresses) {
     ASSERT_EQ(puzzles.size(), static_cast<std::size_t>(PuzzleCount));
     for (std::size_t i = 0; i < puzzles.size(); ++i)
         ASSERT_TRUE(span.Contains(puzzles[i])) << "puzzle " << i + 1;
+}
+
+// Puzzle k is a walk of (k - 1) mod 200 + 5 presses from the empty board, and
+// those presses clear it again. The fewest is checked against the test
+// support's own search as well, which tries every top row.
+TEST(ShippedDataTest, EveryShortestSolutionClearsItsPuzzleInNoMorePressesThanItsWalk) {
+    const std::vector<BoardBits> puzzles = ShippedPuzzles();
+    ASSERT_EQ(puzzles.size(), static_cast<std::size_t>(PuzzleCount));
+    for (std::size_t i = 0; i < puzzles.size(); ++i) {
+        const int k = static_cast<int>(i) + 1;
+        const std::optional<BoardBits> presses = ShortestSolution(puzzles[i]);
+        const std::optional<int> fewest = FewestPresses(puzzles[i]);
+        ASSERT_TRUE(presses && fewest) << "puzzle " << k;
+        BoardBits board = puzzles[i];
+        for (int n = 1; n <= CellCount; ++n)
+            if (CellLit(*presses, static_cast<CellNumber>(n)))
+                board ^= PressMask(static_cast<CellNumber>(n));
+        EXPECT_TRUE(IsSolved(board)) << "puzzle " << k;
+        EXPECT_LE(*fewest, (k - 1) % 200 + 5) << "puzzle " << k;
+        EXPECT_EQ(static_cast<std::size_t>(*fewest), test::Solution(puzzles[i]).value().size())
+            << "puzzle " << k;
+    }
 }
 
 TEST(ShippedDataTest, NoPuzzleIsARotationOrReflectionOfAnother) {
