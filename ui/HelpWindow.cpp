@@ -1,6 +1,7 @@
 #include "ui/HelpWindow.h"
 
 #include "model/FileDescriptor.h"
+#include "ui/HelpDocument.h"
 #include "ui/Pictures.h"
 #include "ui/Screen.h"
 
@@ -25,7 +26,7 @@ QString SystemError(int error) {
 }
 
 // The whole document, or the reason it is not shown.
-struct HelpDocument {
+struct HelpBytes {
     QByteArray bytes;
     std::optional<QString> problem;
 };
@@ -34,7 +35,7 @@ struct HelpDocument {
 // O_NONBLOCK keeps a FIFO in the document's place from blocking the open;
 // only a regular file is read at all, and never more than the limit and one
 // byte, even if it grows meanwhile.
-HelpDocument ReadDocument(const std::string& path) {
+HelpBytes ReadDocument(const std::string& path) {
     const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     struct stat status {};
     if (!fd.IsOpen() || ::fstat(fd.Get(), &status) != 0)
@@ -95,21 +96,31 @@ void HelpWindow::ShowTopic(const std::string& path, const QString& topic) {
     show();
     raise();
     activateWindow();
-    const HelpDocument document = ReadDocument(path);
+    const HelpBytes document = ReadDocument(path);
     if (document.problem) {
-        ShowProblem(path, *document.problem);
+        ShowProblem(path, *document.problem,
+                    QStringLiteral("It belongs beside the game's program file:"));
         return;
     }
-    setHtml(DecodeHtml(document.bytes));
+    const QString html = DecodeHtml(document.bytes);
+    if (const std::optional<QString> problem = HelpDocumentProblem(html)) {
+        ShowProblem(
+            path, *problem,
+            QStringLiteral("The help window shows only headings, paragraphs, lists, bold and "
+                           "italic text and links within the document:"));
+        return;
+    }
+    setHtml(html);
     scrollToAnchor(topic);
 }
 
-void HelpWindow::ShowProblem(const std::string& path, const QString& problem) {
+void HelpWindow::ShowProblem(const std::string& path, const QString& problem,
+                             const QString& advice) {
     const QString shownPath = QFile::decodeName(QByteArray::fromStdString(path));
     setHtml(QStringLiteral("<h3>Help is not available</h3><p>The help file <b>%1</b> %2. "
-                           "It belongs beside the game's program file:</p><p><tt>%3</tt></p>")
+                           "%3</p><p><tt>%4</tt></p>")
                 .arg(QString::fromLatin1(HelpFileName), problem.toHtmlEscaped(),
-                     shownPath.toHtmlEscaped()));
+                     advice.toHtmlEscaped(), shownPath.toHtmlEscaped()));
 }
 
 void HelpWindow::keyPressEvent(QKeyEvent* event) {

@@ -2,8 +2,9 @@
 
 // Our help engine: a window of its own that shows the help document, an HTML
 // file, at a named topic. It reads the document itself, whole and only up to
-// a sane size, and loads nothing the document names; it reports a document it
-// cannot show itself. The game never closes it; the player closes it with
+// a sane size, lets only the help's own plain structure reach the layout and
+// loads nothing the document names; it reports a document it cannot show
+// itself. The game never closes it; the player closes it with
 // Escape or the title bar. It first opens beside its owner, the main window,
 // and after that where the player left it.
 
@@ -17,8 +18,11 @@ inline constexpr char HelpFileName[] = "VORLO.HLP";
 inline constexpr char HelpTopic[] = "HID_N0001";
 // The shipped document is a few kB. The text browser's layout grows faster
 // than the text: a long unbroken line, such as a file of zero bytes, takes
-// about 1 s at 64 KiB, 12 s at 256 KiB and minutes at 1 MiB, and freezes the
-// game meanwhile.
+// about 1 s at 64 KiB and 14 s at 256 KiB, growing with its square, and
+// freezes the game meanwhile. HelpDocumentProblem bounds what grows with the
+// structure (words, lists, nesting) and refuses what the layout cannot bound
+// at all (tables, sizes, styles); this limit bounds the rest, which grows
+// with the size.
 inline constexpr std::size_t HelpSizeLimit = 64 * 1024;
 
 class HelpWindow : public QTextBrowser {
@@ -29,18 +33,23 @@ public:
 
     // Shows the document at path, the bytes the system takes, scrolled to the
     // anchor named topic; a message of its own instead when the document
-    // cannot be opened, is no regular file or is larger than HelpSizeLimit.
+    // cannot be opened, is no regular file, is larger than HelpSizeLimit or
+    // has a structure other than the one HelpDocumentProblem lets through.
     void ShowTopic(const std::string& path, const QString& topic);
 
 protected:
     // Pictures, style sheets and other documents that the help names are
-    // never loaded: they could be anything, anywhere.
+    // never loaded: they could be anything, anywhere. The structure check
+    // already refuses every element that names one; this holds should the
+    // toolkit ever ask all the same.
     QVariant loadResource(int type, const QUrl& name) override;
     // Escape closes the window.
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void ShowProblem(const std::string& path, const QString& problem);
+    // The problem completes a sentence that begins with the file's name; the
+    // advice says what to do about it.
+    void ShowProblem(const std::string& path, const QString& problem, const QString& advice);
 
     bool placed_ = false;
 };

@@ -1,13 +1,15 @@
 // The help window shows the help document at its topic from any directory
 // name, and a message of its own for a document it cannot or will not show:
 // nothing in the document's place hangs, crashes or floods the game, and
-// nothing the document names is loaded.
+// nothing the document names is loaded. A document whose structure would
+// stall the text layout is refused before it reaches it.
 
 #include "ui/HelpWindow.h"
 
 #include "UiTestSupport.h"
 #include "model/InOutError.h"
 #include "model/PuzzleFiles.h"
+#include "ui/HelpDocument.h"
 #include "ui/Label.h"
 #include "ui/Vorlomain.h"
 
@@ -31,6 +33,18 @@ void WriteBytes(const std::string& path, const QByteArray& bytes) {
     const bool written = fd >= 0 && ::write(fd, bytes.data(), bytes.size()) == bytes.size();
     if (fd < 0 || ::close(fd) != 0 || !written)
         qFatal("cannot write %s", path.c_str());
+}
+
+// The shipped help's frame around other contents.
+QByteArray InBody(const QByteArray& body) {
+    return "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>Help</title>\n"
+           "</head>\n<body>\n" +
+           body + "\n</body>\n</html>\n";
+}
+
+QByteArray Nested(const QByteArray& open, const QByteArray& inner, const QByteArray& close,
+                  int levels) {
+    return open.repeated(levels) + inner + close.repeated(levels);
 }
 
 QByteArray ShippedHelp() {
@@ -120,19 +134,122 @@ private slots:
         QVERIFY(!text.contains("How to play"));
     }
 
-    // Long lines take the text browser a time that grows faster than their
-    // length, so the largest document allowed is the slowest of its kind.
+    // The text browser's time grows with the document, so the largest
+    // document allowed is the slowest of its kind: one long paragraph of
+    // words of the longest length allowed.
     void documentAtTheLimitIsShown() {
         const std::string path = Path(HelpFileName);
-        const QByteArray shipped = ShippedHelp();
-        WriteBytes(path, shipped + QByteArray(HelpSizeLimit - shipped.size(), '\0'));
+        QByteArray document = ShippedHelp();
+        const QByteArray word = QByteArray(HelpWordLimit - 1, 'w') + ' ';
+        const qsizetype room = qsizetype(HelpSizeLimit) - document.size() - 7;
+        const QByteArray padding =
+            word.repeated(room / word.size()) + QByteArray(room % word.size(), ' ');
+        document.replace("</body>", "<p>" + padding + "</p></body>");
+        QCOMPARE(document.size(), qsizetype(HelpSizeLimit));
+        WriteBytes(path, document);
         help_->ShowTopic(path, HelpTopic);
         VerifyShownAtTheTopic(*help_);
     }
 
-    // Pictures and style sheets named by the document are never opened, so a
-    // FIFO or a device among them cannot block the game, and a link leads
-    // only to an anchor of the document itself.
+    // Each row would stall the text layout for seconds or for ever, or load
+    // what it names; each is refused before the layout sees it, with its
+    // reason and the line where it lies.
+    void documentOfAnotherStructureGetsItsOwnMessage_data() {
+        QTest::addColumn<QByteArray>("document");
+        QTest::addColumn<QString>("reason");
+        const QByteArray cell = "<table><tr><td>x</td></tr></table>";
+        QTest::newRow("a table of a huge cell padding, alone")
+            << QByteArray("<table cellpadding=2147483647><tr><td>x</td></tr></table>")
+            << "uses <table> on line 1, which the help window does not show";
+        QTest::newRow("a table of a huge cell spacing")
+            << InBody("<table cellspacing=\"2147483647\"><tr><td>x</td></tr></table>")
+            << "uses <table> on line 8";
+        QTest::newRow("tables nested 20 deep")
+            << InBody(Nested("<table><tr><td>", "x", "</td></tr></table>", 20))
+            << "uses <table> on line 8";
+        QTest::newRow("a table in a comment's end")
+            << InBody("<!-- x -->" + cell) << "uses <table> on line 8";
+        QTest::newRow("a huge margin in a style")
+            << InBody("<p style=\"margin-left: 2147483647px\">x</p>")
+            << "gives <p> the attribute style on line 8, which the help window does not show";
+        QTest::newRow("a width") << InBody("<ul width=\"2147483647\"><li>x</li></ul>")
+                                 << "gives <ul> the attribute width on line 8";
+        QTest::newRow("a style sheet")
+            << QByteArray("<html><head><style>p { margin: 2147483647px }</style></head></html>")
+            << "uses <style> on line 1";
+        QTest::newRow("a font size")
+            << InBody("<p><font size=\"2147483647\">x</font></p>") << "uses <font> on line 8";
+        QTest::newRow("a picture that is a FIFO")
+            << InBody("<p><img src=\"picture.png\" width=\"2147483647\"></p>")
+            << "uses <img> on line 8";
+        QTest::newRow("a link to another document")
+            << InBody("<p><a href=\"other.html\">elsewhere</a></p>")
+            << "links to \"other.html\" on line 8; links lead only to anchors of the document";
+        QTest::newRow("a paragraph left open")
+            << InBody("<p>x") << "closes </body> on line 9 while <p> of line 8 is open";
+        QTest::newRow("bold left open at the end")
+            << QByteArray("<html><body><p><b>x") << "leaves <b> of line 1 open";
+        QTest::newRow("an unclosed comment")
+            << InBody("<!-- " + cell) << "has a comment on line 8 that is never closed";
+        QTest::newRow("lists nested 20 deep") << InBody(Nested("<ul><li>", "x", "</li></ul>", 20))
+                                              << "nests elements more than 16 deep on line 8";
+        QTest::newRow("bold and italic nested 3000 deep")
+            << InBody("<p>" + Nested("<b><i>", "x", "</i></b>", 3000) + "</p>")
+            << "nests elements more than 16 deep on line 8";
+        QTest::newRow("a list of 6000 items")
+            << InBody("<ul>" + QByteArray("<li>x</li>").repeated(6000) + "</ul>")
+            << "has a list on line 8 of more than 100 items";
+        QTest::newRow("a heading of 64000 characters without a space")
+            << InBody("<h1>" + QByteArray(64000, 'x') + "</h1>")
+            << "has a word on line 8 of more than 100 characters without a space";
+        QTest::newRow("a line of 60000 letters of two directions")
+            << InBody("<p>" + QByteArray("a\xD7\x90").repeated(20000) + "</p>")
+            << "has a word on line 8 of more than 100";
+        QTest::newRow("an unknown entity")
+            << InBody("<p>&bogus;</p>") << "has an & on line 8 that begins no entity";
+        QTest::newRow("zero bytes after the document")
+            << ShippedHelp() + QByteArray(1000, '\0') << "has text on line";
+        QTest::newRow("an empty file") << QByteArray() << "has no <html> element";
+    }
+
+    void documentOfAnotherStructureGetsItsOwnMessage() {
+        QFETCH(QByteArray, document);
+        QFETCH(QString, reason);
+        QVERIFY(::mkfifo(Path("picture.png").c_str(), 0600) == 0);
+        WriteBytes(Path(HelpFileName), document);
+        help_->ShowTopic(Path(HelpFileName), HelpTopic);
+        QVERIFY(help_->isVisible());
+        const QString text = help_->toPlainText();
+        QVERIFY2(text.contains("Help is not available"), qPrintable(text));
+        QVERIFY2(text.contains(QString("VORLO.HLP ") + reason), qPrintable(text));
+        QVERIFY2(text.contains("shows only headings, paragraphs, lists"), qPrintable(text));
+        QVERIFY(text.contains(temp_->path()));
+    }
+
+    // Everything the help may use, shown as written, with its links leading
+    // to their anchors.
+    void documentOfTheAllowedStructureIsShown() {
+        const QByteArray filler = QByteArray("<p>filler text to scroll by</p>\n").repeated(80);
+        WriteBytes(Path(HelpFileName),
+                   InBody("<!-- contents -->\n<h1>Title</h1><p><a href=\"#far\">To the end</a>"
+                          "</p>\n<ol><li><b>bold</b> and <i>italic</i><ul><li><p>inner</p></li>"
+                          "</ul></li></ol>\n" +
+                          filler + "<h2><a name=\"far\"></a>Far &amp; away &times; 2</h2>"));
+        help_->ShowTopic(Path(HelpFileName), QStringLiteral("far"));
+        const QString text = help_->toPlainText();
+        QVERIFY2(text.contains("Far & away \u00D7 2"), qPrintable(text));
+        QVERIFY(text.contains("bold and italic"));
+        QVERIFY(!text.contains("Help is not available"));
+        QTRY_VERIFY(help_->verticalScrollBar()->value() > 0);
+        const int far = help_->verticalScrollBar()->value();
+        help_->verticalScrollBar()->setValue(0);
+        emit help_->anchorClicked(QUrl("#far"));
+        QTRY_COMPARE(help_->verticalScrollBar()->value(), far);
+    }
+
+    // Pictures and style sheets named by a document never reach the text
+    // browser, so a FIFO or a device among them cannot block the game, and a
+    // link leads only to an anchor of the document itself.
     void nothingTheDocumentNamesIsLoaded() {
         QVERIFY(::mkfifo(Path("picture.png").c_str(), 0600) == 0);
         QByteArray document = ShippedHelp();
@@ -142,8 +259,11 @@ private slots:
         WriteBytes(Path(HelpFileName), document);
         WriteBytes(Path("other.html"), "<p>another document</p>");
         help_->ShowTopic(Path(HelpFileName), HelpTopic);
-        VerifyShownAtTheTopic(*help_);
+        QVERIFY(help_->toPlainText().contains("VORLO.HLP uses <img>"));
 
+        WriteBytes(Path(HelpFileName), ShippedHelp());
+        help_->ShowTopic(Path(HelpFileName), HelpTopic);
+        VerifyShownAtTheTopic(*help_);
         emit help_->anchorClicked(QUrl("other.html"));
         QVERIFY(help_->toPlainText().contains("How to play"));
         help_->verticalScrollBar()->setValue(0);
