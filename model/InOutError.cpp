@@ -6,7 +6,7 @@
 
 namespace vorlo {
 
-std::string InOutMessage(int code) {
+const char* OwnInOutMessage(int code) {
     switch (code) {
     case InOutCode::FileNotFound:
         return "ファイルが見つかりません";
@@ -26,10 +26,15 @@ std::string InOutMessage(int code) {
         return "進行状況を保存するフォルダが分かりません (XDG_DATA_HOME も HOME "
                "も絶対パスではありません)";
     default:
-        break;
+        return nullptr;
     }
+}
+
+std::string InOutMessage(int code) {
+    if (const char* own = OwnInOutMessage(code))
+        return own;
     char text[32];
-    std::snprintf(text, sizeof text, "I/O エラー (%d)", code);
+    std::snprintf(text, sizeof text, GenericInOutMessage, code);
     return text;
 }
 

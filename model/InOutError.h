@@ -25,6 +25,11 @@ inline constexpr int ProgramFileUnknown = 150;
 inline constexpr int ProgressFolderUnknown = 151;
 } // namespace InOutCode
 
+// The text of an I/O code that has one of its own; nullptr for every other
+// code, whose text is GenericInOutMessage with the code for %d.
+const char* OwnInOutMessage(int code);
+inline constexpr char GenericInOutMessage[] = "I/O エラー (%d)";
+
 // The text shown to the player for an I/O code, without the closing full stop.
 std::string InOutMessage(int code);
 

@@ -13,25 +13,26 @@ namespace vorlo {
 
 namespace {
 
-[[noreturn]] void ThrowHostError() {
-    throw EInOutError(InOutCodeForErrno(errno));
+[[noreturn]] void ThrowHostError(const std::string& path) {
+    throw EInOutError(InOutCodeForErrno(errno), path);
 }
 
 // Only a regular file has a size a write could grow; devices such as
 // /dev/full take the write and report their own error.
-void CheckWithinFile(int fd, off_t end) {
+void CheckWithinFile(int fd, off_t end, const std::string& path) {
     struct stat status;
     if (fstat(fd, &status) != 0)
-        ThrowHostError();
+        ThrowHostError(path);
     if (S_ISREG(status.st_mode) && end > status.st_size)
-        throw EInOutError(InOutCode::ReadBeyondEnd);
+        throw EInOutError(InOutCode::ReadBeyondEnd, path);
 }
 
 // Moves a whole record at position through io (pread or pwrite), which may
 // move less than asked or be interrupted; a call that moves nothing means the
 // file or the disk ends there, reported as noProgressCode.
 template <typename Byte, typename Io>
-void Transfer(std::span<Byte> record, off_t position, int noProgressCode, Io io) {
+void Transfer(std::span<Byte> record, off_t position, int noProgressCode, const std::string& path,
+              Io io) {
     std::size_t done = 0;
     while (done < record.size()) {
         const ssize_t n =
@@ -39,9 +40,9 @@ void Transfer(std::span<Byte> record, off_t position, int noProgressCode, Io io)
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            ThrowHostError();
+            ThrowHostError(path);
         if (n == 0)
-            throw EInOutError(noProgressCode);
+            throw EInOutError(noProgressCode, path);
         done += static_cast<std::size_t>(n);
     }
 }
@@ -49,7 +50,7 @@ void Transfer(std::span<Byte> record, off_t position, int noProgressCode, Io io)
 } // namespace
 
 RecordFile::RecordFile(const std::string& path, OpenMode mode, int recordSize)
-    : recordSize_(recordSize) {
+    : path_(path), recordSize_(recordSize) {
     // O_NONBLOCK lets a FIFO put in place of a data file fail at its first
     // read or write instead of hanging the game in open(); regular files
     // ignore it.
@@ -60,14 +61,14 @@ RecordFile::RecordFile(const std::string& path, OpenMode mode, int recordSize)
         fd = open(path.c_str(), flags);
     while (fd < 0 && errno == EINTR);
     if (fd < 0)
-        ThrowHostError();
+        ThrowHostError(path_);
     fd_.Reset(fd);
 }
 
 void RecordFile::Seek(std::int32_t record) {
     const off_t position = static_cast<off_t>(record) * recordSize_;
     if (position < 0)
-        throw EInOutError(InOutCode::NegativeSeek);
+        throw EInOutError(InOutCode::NegativeSeek, path_);
     position_ = position;
 }
 
@@ -79,12 +80,12 @@ void RecordFile::LockRecord() {
     lock.l_len = recordSize_;
     while (::fcntl(fd_.Get(), F_OFD_SETLKW, &lock) != 0)
         if (errno != EINTR)
-            ThrowHostError();
+            ThrowHostError(path_);
 }
 
 void RecordFile::Read(std::span<std::uint8_t> record) {
     assert(record.size() == static_cast<std::size_t>(recordSize_));
-    Transfer(record, position_, InOutCode::ReadBeyondEnd,
+    Transfer(record, position_, InOutCode::ReadBeyondEnd, path_,
              [this](auto* data, auto size, auto at) { return pread(fd_.Get(), data, size, at); });
     position_ += recordSize_;
 }
@@ -95,15 +96,15 @@ void RecordFile::Read(std::span<std::uint8_t> record) {
 void RecordFile::Write(std::span<const std::uint8_t> records) {
     assert(!records.empty() && records.size() % static_cast<std::size_t>(recordSize_) == 0);
     const auto size = static_cast<off_t>(records.size());
-    CheckWithinFile(fd_.Get(), position_ + size);
-    Transfer(records, position_, InOutCode::DiskFull,
+    CheckWithinFile(fd_.Get(), position_ + size, path_);
+    Transfer(records, position_, InOutCode::DiskFull, path_,
              [this](auto* data, auto size, auto at) { return pwrite(fd_.Get(), data, size, at); });
     position_ += size;
 }
 
 void RecordFile::Close() {
     if (!fd_.Close())
-        ThrowHostError();
+        ThrowHostError(path_);
 }
 
 } // namespace vorlo

@@ -2,7 +2,7 @@
 
 // A data file opened for one operation of the file layer: reads and writes
 // whole records at a position the caller seeks to. Every failure throws
-// EInOutError; the destructor closes a file that is still open and keeps
+// EInOutError naming the file's path; the destructor closes a file that is still open and keeps
 // quiet, so the error of the step that failed is the one that goes up.
 
 #include "model/FileDescriptor.h"
@@ -45,7 +45,10 @@ public:
     // The checked close of the success path.
     void Close();
 
+    const std::string& Path() const { return path_; }
+
 private:
+    std::string path_;
     FileDescriptor fd_;
     int recordSize_;
     off_t position_ = 0;

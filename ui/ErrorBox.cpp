@@ -1,29 +1,17 @@
 #include "ui/ErrorBox.h"
 
 #include "model/InOutError.h"
+#include "ui/ErrorTexts.h"
 #include "ui/Pictures.h"
 #include "ui/Screen.h"
 
 #include <QEvent>
-#include <QFile>
 #include <QMessageBox>
 #include <new>
 
 namespace vorlo {
 
 namespace {
-
-// The full stop of the platform's messages, added where a message has none.
-QString WithFullStop(QString text) {
-    if (!text.endsWith(QChar(u'。')) && !text.endsWith(QChar(u'.')))
-        text += QChar(u'。');
-    return text;
-}
-
-const QString& UnknownFailure() {
-    static const QString text = QStringLiteral("予期しないエラーが発生しました");
-    return text;
-}
 
 // The toolkit's message box places itself before it takes its final size;
 // this one is centred once it has it, before it is first drawn. Like the
@@ -50,17 +38,14 @@ QString FailureText(std::exception_ptr failure) {
     try {
         std::rethrow_exception(failure);
     } catch (const EInOutError& error) {
-        QString text = WithFullStop(QString::fromStdString(InOutMessage(error.ErrorCode())));
-        if (!error.Path().empty())
-            text += u'\n' + QFile::decodeName(QByteArray::fromStdString(error.Path()));
-        return text;
+        return InOutText(error);
     } catch (const std::bad_alloc&) {
-        return WithFullStop(QStringLiteral("メモリが不足しています"));
+        return OutOfMemoryText();
     } catch (const std::exception& error) {
         const QString message = QString::fromUtf8(error.what()).trimmed();
-        return WithFullStop(message.isEmpty() ? UnknownFailure() : message);
+        return message.isEmpty() ? UnexpectedFailureText() : WithFullStop(message);
     } catch (...) {
-        return WithFullStop(UnknownFailure());
+        return UnexpectedFailureText();
     }
 }
 

@@ -8,22 +8,25 @@
 #include "model/PuzzleFiles.h"
 #include "ui/About.h"
 #include "ui/Application.h"
+#include "ui/ErrorTexts.h"
 #include "ui/Screen.h"
 #include "ui/SingleInstance.h"
 #include "ui/Vorlomain.h"
 
 #include <QApplication>
+#include <QTranslator>
 #include <cstdio>
 #include <exception>
+#include <functional>
 #include <optional>
 
 namespace {
 
-// The folder of the player's progress file, where it can be found now;
-// where it cannot, the game's start-up shows why in its error box.
-std::optional<std::string> FoundProgressDir(const vorlo::StartUpSources& sources) {
+// A folder of the game's files, where it can be found now; where it cannot,
+// the game's start-up shows why in its error box.
+std::optional<std::string> Found(const std::function<std::string()>& folder) {
     try {
-        return sources.progressDir();
+        return folder();
     } catch (const std::exception&) {
         return std::nullopt;
     }
@@ -37,7 +40,7 @@ int main(int, char* argv[]) {
     if (!vorlo::OpenClosedStandardDescriptors("vorlo"))
         return 1;
     vorlo::StartUpSources sources = vorlo::SystemStartUpSources();
-    const std::optional<std::string> progressDir = FoundProgressDir(sources);
+    const std::optional<std::string> progressDir = Found(sources.progressDir);
     std::optional<vorlo::SingleInstanceLock> lock;
     if (progressDir) {
         lock.emplace(*progressDir + vorlo::ProgressFileName);
@@ -52,6 +55,9 @@ int main(int, char* argv[]) {
     // Only the program name reaches Qt, so not even its own options are read.
     int qtArgc = 1;
     const auto app = vorlo::OpenApplication(qtArgc, argv);
+    QTranslator errorTexts;
+    if (const std::optional<std::string> libraryDir = Found(sources.libraryDir))
+        vorlo::InstallErrorTexts(errorTexts, QLocale::system(), *libraryDir);
 
     vorlo::TForm1 Form1(std::move(sources));
     Form1.FormCreate();

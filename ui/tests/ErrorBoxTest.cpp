@@ -31,7 +31,7 @@ private slots:
                                       << "ファイルが見つかりません。";
         QTest::newRow("file failure with its folder") << Thrower([] {
             throw EInOutError(InOutCode::AccessDenied, "/home/<ann>/.local/share/vorlo/");
-        }) << "ファイルへのアクセスが拒否されました。\n/home/<ann>/.local/share/vorlo/";
+        }) << "ファイルへのアクセスが拒否されました。\nフォルダ: /home/<ann>/.local/share/vorlo/";
         QTest::newRow("out of memory")
             << Thrower([] { throw std::bad_alloc(); }) << "メモリが不足しています。";
         QTest::newRow("logic error")

@@ -193,20 +193,23 @@ private slots:
         QTest::addColumn<QByteArray>("progress");
         QTest::addColumn<bool>("library");
         QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("file");
         const QString missing = "ファイルが見つかりません。";
         const QString beyondEnd = "ファイルの末尾以降を読み込みました。";
         const QByteArray bests(2000, '\x0A');
-        QTest::newRow("progress file missing") << QByteArray() << true << missing;
-        QTest::newRow("progress file empty") << QByteArray("") << true << beyondEnd;
+        QTest::newRow("progress file missing") << QByteArray() << true << missing << "vorlo.usr";
+        QTest::newRow("progress file empty") << QByteArray("") << true << beyondEnd << "vorlo.usr";
         QTest::newRow("saved number 2001")
-            << QByteArray("\xD1\x07", 2) + bests << true << beyondEnd;
-        QTest::newRow("library missing") << QByteArray("\x01\x00", 2) + bests << false << missing;
+            << QByteArray("\xD1\x07", 2) + bests << true << beyondEnd << "vorlo.dat";
+        QTest::newRow("library missing")
+            << QByteArray("\x01\x00", 2) + bests << false << missing << "vorlo.dat";
     }
 
     void failedStartShowsTheErrorBoxThenTheDesignTexts() {
         QFETCH(QByteArray, progress);
         QFETCH(bool, library);
         QFETCH(QString, message);
+        QFETCH(QString, file);
         if (progress.isNull())
             game_->files.Remove("vorlo.usr");
         else
@@ -231,7 +234,8 @@ private slots:
         });
         QVERIFY(game_->Start());
         QCOMPARE(caption, "Vorlo for Windows");
-        QCOMPARE(text, message);
+        QCOMPARE(text, message + "\nファイル: " + file +
+                           "\nフォルダ: " + QString::fromStdString(game_->files.Dir()));
         QCOMPARE(icon, QMessageBox::Critical);
         QCOMPARE(buttons, QMessageBox::Ok);
         QVERIFY(modal);
@@ -254,7 +258,8 @@ private slots:
                 text = box->text();
         });
         Form().Next1->trigger();
-        QCOMPARE(text, "ファイルが見つかりません。");
+        QVERIFY2(text.startsWith("ファイルが見つかりません。\nファイル: vorlo.usr\n"),
+                 qPrintable(text));
         QCOMPARE(Form().Label1->text(), "Random5");
     }
 };
