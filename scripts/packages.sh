@@ -3,6 +3,6 @@
 # them too); the tests and benchmarks build against the rest.
 GAME_PACKAGES=(g++ cmake make qt6-base-dev qt6-l10n-tools libx11-dev fonts-liberation2 fonts-ipaexfont-gothic)
 BUILD_PACKAGES=("${GAME_PACKAGES[@]}" libgtest-dev libbenchmark-dev)
-TEST_PACKAGES=(xvfb xdotool x11-utils desktop-file-utils appstream strace --no-recommends imagemagick
+TEST_PACKAGES=(xvfb xdotool x11-utils dbus-daemon desktop-file-utils appstream strace --no-recommends imagemagick
     openbox wmctrl)
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)

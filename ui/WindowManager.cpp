@@ -150,6 +150,29 @@ void AskForTitleBarOnly(QWidget& window) {
     xcb_flush(c);
 }
 
+void MoveToCurrentDesktop(QWidget& window) {
+    xcb_connection_t* c = X11Connection();
+    if (!c)
+        return;
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    const xcb_window_t root = RootOf(c, id);
+    const std::vector<uint32_t> current =
+        Property(c, root, Atom(c, "_NET_CURRENT_DESKTOP"), XCB_ATOM_CARDINAL);
+    if (current.size() != 1)
+        return;
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = id;
+    message.type = Atom(c, "_NET_WM_DESKTOP");
+    message.data.data32[0] = current[0];
+    message.data.data32[1] = 1; // asked by the application itself
+    xcb_send_event(c, false, root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(c);
+}
+
 void SetIconName(QWidget& window, const QString& name) {
     window.setWindowIconText(name);
     xcb_connection_t* c = X11Connection();

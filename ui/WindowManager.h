@@ -27,6 +27,10 @@ QMargins FrameMargins(QWidget& window);
 // Before FrameMargins.
 void AskForTitleBarOnly(QWidget& window);
 
+// Asks the window manager to put the window on the workspace shown now, so
+// that raising it brings it where the player is.
+void MoveToCurrentDesktop(QWidget& window);
+
 // The text under which the desktop shows the minimised window.
 void SetIconName(QWidget& window, const QString& name);
 

@@ -1,12 +1,13 @@
-// Vorlo, the game: one copy per progress file, the main window with its
-// start-up load, then the message box, then the event loop until the main
-// window closes. It reads no command line and ends with exit code 0, or 1
+// Vorlo, the game: one copy per progress file (a second start brings it to
+// the front), the main window with its start-up load, then the message box,
+// then the event loop until the main window closes. It reads no command line and ends with exit code 0, or 1
 // where no display can be opened.
 
 #include "base/StandardDescriptors.h"
 #include "game/Game.h"
 #include "model/PuzzleFiles.h"
 #include "ui/About.h"
+#include "ui/Activation.h"
 #include "ui/Application.h"
 #include "ui/ErrorTexts.h"
 #include "ui/Screen.h"
@@ -44,8 +45,13 @@ int main(int, char* argv[]) {
     std::optional<vorlo::SingleInstanceLock> lock;
     if (progressDir) {
         lock.emplace(*progressDir + vorlo::ProgressFileName);
-        if (lock->State() == vorlo::InstanceLock::HeldElsewhere)
+        if (lock->State() == vorlo::InstanceLock::HeldElsewhere) {
+            // Only the session's bus, no display: the running copy shows itself.
+            int coreArgc = 1;
+            const QCoreApplication core(coreArgc, argv);
+            vorlo::AskRunningCopyToShow(*progressDir + vorlo::ProgressFileName);
             return 0;
+        }
         if (lock->State() == vorlo::InstanceLock::Unavailable)
             std::fprintf(stderr, "%s\n", lock->Problem().c_str());
         // The game plays on the file that the lock is on.
@@ -66,6 +72,9 @@ int main(int, char* argv[]) {
 
     vorlo::TAbout_vorlo About_vorlo(&Form1);
     Form1.SetMessageBox(About_vorlo);
+    std::optional<vorlo::ActivationService> activation;
+    if (lock && lock->State() == vorlo::InstanceLock::Held)
+        activation.emplace(Form1, *progressDir + vorlo::ProgressFileName);
 
     QApplication::exec();
     return 0;

@@ -6,6 +6,7 @@
 
 #include "model/PuzzleFiles.h"
 #include "tests/support/DataPair.h"
+#include "ui/Activation.h"
 
 #include <QTest>
 #include <csignal>
@@ -88,6 +89,20 @@ private slots:
         QCOMPARE(LockState(files.Path("link.usr")), InstanceLock::HeldElsewhere);
         QCOMPARE(LockState(files.Path("hard.usr")), InstanceLock::HeldElsewhere);
         QCOMPARE(LockState(files.Dir() + "./" + ProgressFileName), InstanceLock::HeldElsewhere);
+    }
+
+    // A second start finds the running copy on the session bus by the same
+    // key as the lock: the file, whatever the path to it.
+    void theBusNameIsTheFilesWhateverThePath() {
+        const test::DataFiles mine, theirs;
+        const std::string file = mine.Path(ProgressFileName);
+        QVERIFY(::symlink(file.c_str(), mine.Path("link.usr").c_str()) == 0);
+        const QString name = ActivationServiceName(file);
+        QVERIFY(name.startsWith("org.vorlo.Vorlo.File_"));
+        QCOMPARE(ActivationServiceName(mine.Path("link.usr")), name);
+        QCOMPARE(ActivationServiceName(mine.Dir() + "./" + ProgressFileName), name);
+        QVERIFY(ActivationServiceName(theirs.Path(ProgressFileName)) != name);
+        QCOMPARE(ActivationServiceName(mine.Path("missing.usr")), QString());
     }
 
     void aKilledCopyLeavesNoLockBehind() {

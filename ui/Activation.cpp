@@ -1,0 +1,90 @@
+#include "ui/Activation.h"
+
+#include "ui/WindowManager.h"
+
+#include <QApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QWidget>
+#include <cstdlib>
+#include <sys/stat.h>
+
+namespace vorlo {
+
+namespace {
+
+constexpr char ObjectPath[] = "/org/vorlo/Vorlo";
+constexpr char Interface[] = "org.vorlo.Vorlo.Activation";
+// A running copy answers at once; one that does not is busy or stuck, and
+// the new start must not wait for it.
+constexpr int AnswerWaitMs = 1000;
+
+QString StartToken() {
+    for (const char* name : {"XDG_ACTIVATION_TOKEN", "DESKTOP_STARTUP_ID"})
+        if (const char* token = std::getenv(name); token && *token)
+            return QString::fromLocal8Bit(token);
+    return {};
+}
+
+} // namespace
+
+// The file's device and inode: a link or another path to it gives the same.
+QString ActivationServiceName(const std::string& progressFile) {
+    struct stat status {};
+    if (::stat(progressFile.c_str(), &status) != 0)
+        return {};
+    return QStringLiteral("org.vorlo.Vorlo.File_%1_%2")
+        .arg(static_cast<qulonglong>(status.st_dev), 0, 16)
+        .arg(static_cast<qulonglong>(status.st_ino), 0, 16);
+}
+
+void AskRunningCopyToShow(const std::string& progressFile) {
+    const QString name = ActivationServiceName(progressFile);
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (name.isEmpty() || !bus.isConnected())
+        return;
+    QDBusMessage call = QDBusMessage::createMethodCall(name, ObjectPath, Interface, "Activate");
+    call << StartToken();
+    bus.call(call, QDBus::Block, AnswerWaitMs);
+}
+
+ActivationService::ActivationService(QWidget& window, const std::string& progressFile)
+    : window_(window) {
+    const QString name = ActivationServiceName(progressFile);
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (name.isEmpty() || !bus.isConnected() ||
+        !bus.registerObject(ObjectPath, this, QDBusConnection::ExportScriptableSlots))
+        return;
+    if (!bus.registerService(name)) {
+        bus.unregisterObject(ObjectPath);
+        return;
+    }
+    name_ = name;
+}
+
+ActivationService::~ActivationService() {
+    if (!Registered())
+        return;
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    bus.unregisterService(name_);
+    bus.unregisterObject(ObjectPath);
+}
+
+void ActivationService::Activate(const QString& token) {
+    // Qt's Wayland platform hands this token to the compositor with the
+    // next activation request.
+    if (!token.isEmpty())
+        qputenv("XDG_ACTIVATION_TOKEN", token.toLocal8Bit());
+    window_.setWindowState(window_.windowState() & ~Qt::WindowMinimized);
+    window_.show();
+    MoveToCurrentDesktop(window_);
+    window_.raise();
+    window_.activateWindow();
+    if (QWidget* box = QApplication::activeModalWidget()) {
+        MoveToCurrentDesktop(*box);
+        box->raise();
+        box->activateWindow();
+    }
+}
+
+} // namespace vorlo

@@ -1,0 +1,49 @@
+#pragma once
+
+// A second start brings the running copy to the front, as desktop programs
+// do when their menu entry is chosen again: the copy that plays on a
+// progress file offers an Activate call on the desktop session's bus, under
+// a name made from that file, and a later start on the same file calls it
+// before it ends. The call carries the start's activation token, so that a
+// Wayland compositor lets the window take the focus.
+
+#include <QObject>
+#include <QString>
+#include <string>
+
+class QWidget;
+
+namespace vorlo {
+
+// The bus name of the copy that plays on progressFile: the same for every
+// path to the file, and for no other file. Empty where the file is missing.
+QString ActivationServiceName(const std::string& progressFile);
+
+// Asks the copy that plays on progressFile to show its window; returns
+// within a second whether or not one answers, and needs the application
+// object of its process made first.
+void AskRunningCopyToShow(const std::string& progressFile);
+
+// Offers the call for window while it lives; does nothing where there is
+// no session bus.
+class ActivationService : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.vorlo.Vorlo.Activation")
+
+public:
+    ActivationService(QWidget& window, const std::string& progressFile);
+    ~ActivationService() override;
+
+    bool Registered() const { return !name_.isEmpty(); }
+
+public slots:
+    // Restores and raises the window, and the box that waits in front of it,
+    // on the current workspace; token is the caller's activation token.
+    Q_SCRIPTABLE void Activate(const QString& token);
+
+private:
+    QWidget& window_;
+    QString name_;
+};
+
+} // namespace vorlo
