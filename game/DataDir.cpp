@@ -13,20 +13,12 @@ namespace vorlo {
 
 namespace {
 
-// readlink gives no length up front and cuts a target that does not fit, so
-// a result that fills the whole buffer is read again with a larger one.
 std::optional<std::string> ReadLinkTarget(const std::string& link) {
-    std::string target(256, '\0');
-    for (;;) {
-        const ssize_t length = readlink(link.c_str(), target.data(), target.size());
-        if (length < 0)
-            return std::nullopt;
-        if (static_cast<std::size_t>(length) < target.size()) {
-            target.resize(static_cast<std::size_t>(length));
-            return target;
-        }
-        target.resize(target.size() * 2);
-    }
+    std::error_code error;
+    std::string target = std::filesystem::read_symlink(link, error).string();
+    if (error)
+        return std::nullopt;
+    return target;
 }
 
 std::optional<std::string> ResolvedPath(const std::string& path) {

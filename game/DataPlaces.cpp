@@ -1,6 +1,7 @@
 #include "game/DataPlaces.h"
 
-#include "model/FileDescriptor.h"
+#include "base/FileDescriptor.h"
+#include "base/SystemCalls.h"
 #include "model/InOutError.h"
 #include "model/PuzzleFiles.h"
 
@@ -13,6 +14,7 @@
 #include <fcntl.h>
 #include <optional>
 #include <pwd.h>
+#include <span>
 #include <stdio.h>
 #include <string_view>
 #include <sys/file.h>
@@ -50,18 +52,9 @@ std::optional<Bytes> WholeProgressFile(const std::string& path) {
         status.st_size != ProgressFileSize)
         return std::nullopt;
     Bytes bytes(ProgressFileSize + 1);
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::read(fd.Get(), bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        done += static_cast<std::size_t>(n);
-    }
-    if (done != ProgressFileSize)
+    if (ReadFully(fd.Get(), std::as_writable_bytes(std::span(bytes))) != ProgressFileSize)
         return std::nullopt;
-    bytes.resize(done);
+    bytes.resize(ProgressFileSize);
     return bytes;
 }
 
@@ -99,22 +92,6 @@ void RemoveStaleTemporaries(int folder) {
     ::closedir(listing);
 }
 
-bool WriteAll(int fd, const Bytes& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            if (n == 0)
-                errno = ENOSPC;
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 // The permissions a plainly created file gets, rather than mkstemp's 0600.
 mode_t CreationMode() {
     const mode_t mask = ::umask(0);
@@ -145,7 +122,8 @@ void PlaceProgressFile(const std::string& folder, int folderFd, const Bytes& byt
     FileDescriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
     if (!file.IsOpen())
         Fail(target);
-    const bool written = ::fchmod(file.Get(), CreationMode()) == 0 && WriteAll(file.Get(), bytes) &&
+    const bool written = ::fchmod(file.Get(), CreationMode()) == 0 &&
+                         WriteFully(file.Get(), std::as_bytes(std::span(bytes))) &&
                          ::fsync(file.Get()) == 0 && file.Close();
     if (!written || !GiveName(temporary, target)) {
         const int error = errno;

@@ -1,5 +1,6 @@
 #include "model/RecordFile.h"
 
+#include "base/SystemCalls.h"
 #include "model/InOutError.h"
 
 #include <cassert>
@@ -35,10 +36,10 @@ void Transfer(std::span<Byte> record, off_t position, int noProgressCode, const 
               Io io) {
     std::size_t done = 0;
     while (done < record.size()) {
-        const ssize_t n =
-            io(record.data() + done, record.size() - done, position + static_cast<off_t>(done));
-        if (n < 0 && errno == EINTR)
-            continue;
+        const ssize_t n = RetryInterrupted([&] {
+            return io(record.data() + done, record.size() - done,
+                      position + static_cast<off_t>(done));
+        });
         if (n < 0)
             ThrowHostError(path);
         if (n == 0)
@@ -56,10 +57,7 @@ RecordFile::RecordFile(const std::string& path, OpenMode mode, int recordSize)
     // ignore it.
     const int access = mode == OpenMode::ReadOnly ? O_RDONLY : O_RDWR;
     const int flags = access | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
-    int fd;
-    do
-        fd = open(path.c_str(), flags);
-    while (fd < 0 && errno == EINTR);
+    const int fd = RetryInterrupted([&] { return ::open(path.c_str(), flags); });
     if (fd < 0)
         ThrowHostError(path_);
     fd_.Reset(fd);
@@ -78,9 +76,8 @@ void RecordFile::LockRecord() {
     lock.l_whence = SEEK_SET;
     lock.l_start = position_;
     lock.l_len = recordSize_;
-    while (::fcntl(fd_.Get(), F_OFD_SETLKW, &lock) != 0)
-        if (errno != EINTR)
-            ThrowHostError(path_);
+    if (RetryInterrupted([&] { return ::fcntl(fd_.Get(), F_OFD_SETLKW, &lock); }) != 0)
+        ThrowHostError(path_);
 }
 
 void RecordFile::Read(std::span<std::uint8_t> record) {

@@ -5,7 +5,7 @@
 // EInOutError naming the file's path; the destructor closes a file that is still open and keeps
 // quiet, so the error of the step that failed is the one that goes up.
 
-#include "model/FileDescriptor.h"
+#include "base/FileDescriptor.h"
 
 #include <cstdint>
 #include <span>

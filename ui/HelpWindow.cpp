@@ -1,6 +1,7 @@
 #include "ui/HelpWindow.h"
 
-#include "model/FileDescriptor.h"
+#include "base/FileDescriptor.h"
+#include "base/SystemCalls.h"
 #include "ui/HelpDocument.h"
 #include "ui/Pictures.h"
 #include "ui/Screen.h"
@@ -46,17 +47,11 @@ HelpBytes ReadDocument(const std::string& path) {
     if (static_cast<std::size_t>(status.st_size) > HelpSizeLimit)
         return {{}, tooLarge};
     QByteArray bytes(static_cast<qsizetype>(HelpSizeLimit + 1), Qt::Uninitialized);
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::read(fd.Get(), bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return {{}, QStringLiteral("cannot be read (%1)").arg(SystemError(errno))};
-        if (n == 0)
-            break;
-        done += n;
-    }
+    const ssize_t done = ReadFully(
+        fd.Get(),
+        std::as_writable_bytes(std::span(bytes.data(), static_cast<std::size_t>(bytes.size()))));
+    if (done < 0)
+        return {{}, QStringLiteral("cannot be read (%1)").arg(SystemError(errno))};
     if (static_cast<std::size_t>(done) > HelpSizeLimit)
         return {{}, tooLarge};
     bytes.truncate(done);

@@ -13,7 +13,7 @@
 // for writing, there is nothing a second copy could spoil, and the copy runs
 // without a lock and says so.
 
-#include "model/FileDescriptor.h"
+#include "base/FileDescriptor.h"
 
 #include <string>
 

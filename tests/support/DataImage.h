@@ -3,7 +3,7 @@
 // The two data files as the game finds them between two commands, and a
 // watch on the directory that holds them.
 
-#include "model/FileDescriptor.h"
+#include "base/FileDescriptor.h"
 #include "tests/support/ScratchDir.h"
 
 #include <string>

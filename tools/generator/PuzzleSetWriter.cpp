@@ -1,6 +1,7 @@
 #include "tools/generator/PuzzleSetWriter.h"
 
-#include "model/FileDescriptor.h"
+#include "base/FileDescriptor.h"
+#include "base/SystemCalls.h"
 
 #include <algorithm>
 #include <cctype>
@@ -39,21 +40,6 @@ mode_t CreationMode() {
     const mode_t mask = ::umask(0);
     ::umask(mask);
     return 0666 & ~mask;
-}
-
-bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0) {
-            if (written == 0)
-                errno = EIO;
-            return false;
-        }
-        bytes = bytes.subspan(static_cast<std::size_t>(written));
-    }
-    return true;
 }
 
 // The directory that takes the pair. Runs in one directory take turns: each
@@ -124,7 +110,7 @@ public:
     const std::string& Path() const { return path_; }
 
     void Write(std::span<const std::uint8_t> bytes) {
-        if (!WriteAll(fd_.Get(), bytes))
+        if (!WriteFully(fd_.Get(), std::as_bytes(bytes)))
             Fail(std::string("cannot write ") + name_);
     }
 

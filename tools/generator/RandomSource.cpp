@@ -8,7 +8,7 @@ std::uint32_t SeedFromTimeOfDay(const std::tm& local, int hundredths) {
     return (high << 16) | low;
 }
 
-std::uint32_t SeedFromTimePoint(std::chrono::system_clock::time_point t) {
+std::uint32_t TimeOfDaySeed(std::chrono::system_clock::time_point t) {
     const auto whole = std::chrono::floor<std::chrono::seconds>(t);
     const auto fraction = std::chrono::duration_cast<std::chrono::milliseconds>(t - whole);
     const std::time_t seconds = std::chrono::system_clock::to_time_t(whole);

@@ -23,6 +23,6 @@ constexpr std::uint16_t RandomBelow(std::uint32_t& randomSeed, std::uint16_t n) 
 std::uint32_t SeedFromTimeOfDay(const std::tm& local, int hundredths);
 
 // The seed for the local time of day at moment t.
-std::uint32_t SeedFromTimePoint(std::chrono::system_clock::time_point t);
+std::uint32_t TimeOfDaySeed(std::chrono::system_clock::time_point t);
 
 } // namespace vorlo

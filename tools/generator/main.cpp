@@ -43,7 +43,7 @@ int main() {
     vorlo::ConsoleReport report(stdout, outputClosed ? EBADF : 0);
     report.Write(vorlo::Banner);
     const vorlo::PuzzleSet set = vorlo::GeneratePuzzleSet(
-        vorlo::SeedFromTimePoint(std::chrono::system_clock::now()), report);
+        vorlo::TimeOfDaySeed(std::chrono::system_clock::now()), report);
     const int outputError = report.Finish();
 
     int status = EXIT_SUCCESS;

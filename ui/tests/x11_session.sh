@@ -51,15 +51,14 @@ fail() {
     exit 1
 }
 
-# Waits up to 10 s for "$@" to succeed.
+# Waits for "$@" to succeed, up to 30 s: on a busy machine a window or a
+# repaint may take that long, and a check that holds returns at once.
 poll() {
-    for _ in $(seq 100); do
-        if "$@"; then
-            return 0
-        fi
+    local deadline=$((SECONDS + 30))
+    until "$@"; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
         sleep 0.1
     done
-    return 1
 }
 
 # A small data pair in dir: puzzle 1 is solved by cell 7, every other puzzle

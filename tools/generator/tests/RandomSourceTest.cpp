@@ -56,7 +56,7 @@ class TimePointSeedTest : public ::testing::TestWithParam<Moment> {};
 // time, or of the fields in another order, is another seed.
 TEST_P(TimePointSeedTest, IsTheLocalTimeToTheHundredth) {
     const test::LocalTimeZone zone("IST-5:30");
-    EXPECT_EQ(SeedFromTimePoint(GetParam().utc), GetParam().seed);
+    EXPECT_EQ(TimeOfDaySeed(GetParam().utc), GetParam().seed);
 }
 
 using namespace std::chrono_literals;

@@ -74,7 +74,7 @@ std::vector<std::uint32_t> SeedsBetween(Clock::time_point before, Clock::time_po
     const auto step = std::chrono::milliseconds(10);
     for (auto t = std::chrono::floor<std::chrono::milliseconds>(before); t <= after + step;
          t += step)
-        seeds.push_back(SeedFromTimePoint(t));
+        seeds.push_back(TimeOfDaySeed(t));
     return seeds;
 }
 
