@@ -16,7 +16,7 @@ const char* OwnInOutMessage(int code) {
         return "オープンしたファイルが多すぎます";
     case InOutCode::AccessDenied:
         return "ファイルへのアクセスが拒否されました";
-    case InOutCode::ReadBeyondEnd:
+    case InOutCode::PastTheEnd:
         return "ファイルの末尾以降を読み込みました";
     case InOutCode::DiskFull:
         return "ディスクがいっぱいです";

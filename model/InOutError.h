@@ -14,7 +14,9 @@ inline constexpr int FileNotFound = 2;
 inline constexpr int PathNotFound = 3;
 inline constexpr int TooManyOpenFiles = 4;
 inline constexpr int AccessDenied = 5;
-inline constexpr int ReadBeyondEnd = 100;
+// The file ends before a whole record: a read meets its end, or a write
+// would reach past it (the layer never grows a file).
+inline constexpr int PastTheEnd = 100;
 inline constexpr int DiskFull = 101;
 inline constexpr int NegativeSeek = 131;
 // The system tells neither the running program's file nor the path it was

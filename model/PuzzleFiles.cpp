@@ -32,7 +32,7 @@ BoardBits ReadPuzzle(const std::string& dataDir, std::int16_t k) {
     // number past it must never become current, or its record would be
     // written outside the best-steps bytes of the progress file.
     if (k > PuzzleCount)
-        throw EInOutError(InOutCode::ReadBeyondEnd, library.Path());
+        throw EInOutError(InOutCode::PastTheEnd, library.Path());
     std::array<std::uint8_t, LibraryRecordSize> record;
     library.Read(record);
     library.Close();

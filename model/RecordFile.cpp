@@ -25,7 +25,7 @@ void CheckWithinFile(int fd, off_t end, const std::string& path) {
     if (fstat(fd, &status) != 0)
         ThrowHostError(path);
     if (S_ISREG(status.st_mode) && end > status.st_size)
-        throw EInOutError(InOutCode::ReadBeyondEnd, path);
+        throw EInOutError(InOutCode::PastTheEnd, path);
 }
 
 // Moves a whole record at position through io (pread or pwrite), which may
@@ -82,7 +82,7 @@ void RecordFile::LockRecord() {
 
 void RecordFile::Read(std::span<std::uint8_t> record) {
     assert(record.size() == static_cast<std::size_t>(recordSize_));
-    Transfer(record, position_, InOutCode::ReadBeyondEnd, path_,
+    Transfer(record, position_, InOutCode::PastTheEnd, path_,
              [this](auto* data, auto size, auto at) { return pread(fd_.Get(), data, size, at); });
     position_ += recordSize_;
 }

@@ -127,9 +127,9 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedNumber{"Smallest", -32768, InOutCode::NegativeSeek, true, false, 1, 1},
         DamagedNumber{"MinusOne", -1, InOutCode::NegativeSeek, true, false, 1, 1},
         DamagedNumber{"Zero", 0, InOutCode::NegativeSeek, true, false, 1, 1},
-        DamagedNumber{"OnePastTheLast", 2001, InOutCode::ReadBeyondEnd, false, true, 2000, 2000},
-        DamagedNumber{"TwoPastTheLast", 2002, InOutCode::ReadBeyondEnd, false, true, 2000, 2000},
-        DamagedNumber{"Largest", 32767, InOutCode::ReadBeyondEnd, false, true, 2000, 2000}),
+        DamagedNumber{"OnePastTheLast", 2001, InOutCode::PastTheEnd, false, true, 2000, 2000},
+        DamagedNumber{"TwoPastTheLast", 2002, InOutCode::PastTheEnd, false, true, 2000, 2000},
+        DamagedNumber{"Largest", 32767, InOutCode::PastTheEnd, false, true, 2000, 2000}),
     RowName);
 
 // After a win whose next puzzle fails to load, the solved puzzle stays: a

@@ -232,13 +232,13 @@ INSTANTIATE_TEST_SUITE_P(
     Calls, SystemCallGuardTest,
     ::testing::Values(
         GuardedCall{"ReadPuzzle", Operation::ReadPuzzle, false, 1, test::NoError},
-        GuardedCall{"ReadPuzzleShort", Operation::ReadPuzzle, true, 2000, InOutCode::ReadBeyondEnd},
+        GuardedCall{"ReadPuzzleShort", Operation::ReadPuzzle, true, 2000, InOutCode::PastTheEnd},
         GuardedCall{"SaveNumberAndReadBest", Operation::SaveNumberAndReadBest, false, 1,
                     test::NoError},
         GuardedCall{"WriteBestSteps", Operation::WriteBestSteps, false, 1, test::NoError},
         GuardedCall{"ReadCurrentNumber", Operation::ReadCurrentNumber, false, 1, test::NoError},
         GuardedCall{"ReadCurrentNumberShort", Operation::ReadCurrentNumber, true, 1,
-                    InOutCode::ReadBeyondEnd}),
+                    InOutCode::PastTheEnd}),
     test::RowName);
 
 // Writing to a running program's file is refused (ETXTBSY) even to root, so

@@ -50,7 +50,7 @@ std::int16_t SavedNumber(const FileImage& progress) {
 bool KnownCode(int code) {
     using namespace InOutCode;
     const int codes[] = {FileNotFound,  PathNotFound, TooManyOpenFiles, AccessDenied,
-                         ReadBeyondEnd, DiskFull,     NegativeSeek,     ProgramFileUnknown};
+                         PastTheEnd, DiskFull,     NegativeSeek,     ProgramFileUnknown};
     return std::find(std::begin(codes), std::end(codes), code) != std::end(codes) || code >= 1000;
 }
 

@@ -52,14 +52,15 @@ private:
         for (int j = 1; j <= set_.WalkLength[k]; ++j)
             if (!MakePress(walk_, board, history_, report_, rejectedPressLimit_))
                 return false;
-        return IsNew(board);
+        return KeepIfUnique(board);
     }
 
-    // The uniqueness test writes s for every image s of an earlier puzzle
-    // that equals board. Only an earlier puzzle of the same canonical form
-    // has such an image, and there is at most one: a second would have
-    // matched the first. With none, board is the latest puzzle.
-    bool IsNew(BoardBits board) {
+    // The uniqueness test: writes s for every image s of an earlier puzzle
+    // that equals board and returns false; else records board as the latest
+    // puzzle and returns true. Only an earlier puzzle of the same canonical
+    // form has such an image, and there is at most one: a second would have
+    // matched the first.
+    bool KeepIfUnique(BoardBits board) {
         const BoardBits form = CanonicalForm(board);
         const auto earlier = puzzleOfForm_.find(form);
         if (earlier == puzzleOfForm_.end()) {
@@ -75,7 +76,7 @@ private:
         return false;
     }
 
-    Walk walk_;
+    WalkState walk_;
     Report& report_;
     int rejectedPressLimit_;
     PuzzleSet set_;
@@ -85,13 +86,13 @@ private:
 
 } // namespace
 
-CellNumber Walk::Move() {
+CellNumber WalkState::Move() {
     const int r = RandomBelow(RandomSeed, 24);
     WalkPosition = static_cast<std::int16_t>((WalkPosition + r) % CellCount + 1);
     return static_cast<CellNumber>(WalkPosition);
 }
 
-bool MakePress(Walk& walk, BoardBits& board, WalkHistory& history, Report& report,
+bool MakePress(WalkState& walk, BoardBits& board, WalkHistory& history, Report& report,
                int rejectedPressLimit) {
     for (int rejected = 0; rejected < rejectedPressLimit; ++rejected) {
         const BoardBits saved = board;

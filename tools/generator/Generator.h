@@ -37,7 +37,7 @@ struct PuzzleSet {
 
 // What carries over from every draw to the next, across rejected presses,
 // rejected attempts and puzzles.
-struct Walk {
+struct WalkState {
     std::uint32_t RandomSeed = 0;
     std::int16_t WalkPosition = 1;
 
@@ -54,7 +54,7 @@ using WalkHistory = std::vector<BoardBits>;
 // board is new to history, which then takes it as its latest entry; each
 // rejected draw puts the board back and writes "!!". Returns false, the board
 // as before, when rejectedPressLimit draws in a row were rejected.
-bool MakePress(Walk& walk, BoardBits& board, WalkHistory& history, Report& report,
+bool MakePress(WalkState& walk, BoardBits& board, WalkHistory& history, Report& report,
                int rejectedPressLimit = RejectedPressLimit);
 
 // Builds all PuzzleCount puzzles from RandomSeed = seed and WalkPosition = 1,

@@ -42,8 +42,8 @@ int main() {
 
     vorlo::ConsoleReport report(stdout, outputClosed ? EBADF : 0);
     report.Write(vorlo::Banner);
-    const vorlo::PuzzleSet set = vorlo::GeneratePuzzleSet(
-        vorlo::TimeOfDaySeed(std::chrono::system_clock::now()), report);
+    const vorlo::PuzzleSet set =
+        vorlo::GeneratePuzzleSet(vorlo::TimeOfDaySeed(std::chrono::system_clock::now()), report);
     const int outputError = report.Finish();
 
     int status = EXIT_SUCCESS;

@@ -50,7 +50,7 @@ PuzzleSet* SeedZeroRun::set_ = nullptr;
 std::vector<std::string>* SeedZeroRun::lines_ = nullptr;
 
 TEST_F(SeedZeroRun, FirstWalkPressesCells2_19_25_5_12) {
-    Walk walk{0, 1};
+    WalkState walk{0, 1};
     std::vector<int> cells;
     BoardBits board = 0;
     for (int j = 1; j <= 5; ++j) {
@@ -113,7 +113,7 @@ TEST_F(SeedZeroRun, WalkLengthsRunFrom5To204EveryTwoHundredPuzzles) {
 
 TEST(WalkTest, NeverPressesTheSameCellTwiceInARowNorCell1First) {
     for (std::uint32_t seed : {0u, 1u, 0xDEADBEEFu}) {
-        Walk walk{seed, 1};
+        WalkState walk{seed, 1};
         int previous = walk.WalkPosition;
         for (int i = 0; i < 10000; ++i) {
             const int cell = walk.Move();
@@ -187,7 +187,7 @@ WalkHistory StuckHistory(BoardBits board, int wayOut) {
 TEST(RejectedPressLimitTest, AStuckWalkIsAbandonedAtTheBound) {
     const BoardBits board = CellBit(4) | CellBit(17);
     WalkHistory history = StuckHistory(board, 0);
-    Walk walk{12345, 9};
+    WalkState walk{12345, 9};
     std::uint32_t expectedSeed = 12345;
     for (int i = 0; i < RejectedPressLimit; ++i)
         RandomBelow(expectedSeed, 24);
@@ -204,7 +204,7 @@ TEST(RejectedPressLimitTest, AStuckWalkIsAbandonedAtTheBound) {
 TEST(RejectedPressLimitTest, AWalkWithOneWayOutTakesIt) {
     const BoardBits board = CellBit(4) | CellBit(17);
     WalkHistory history = StuckHistory(board, 11);
-    Walk walk{777, 1};
+    WalkState walk{777, 1};
     BoardBits pressed = board;
     StringReport marks;
     EXPECT_TRUE(MakePress(walk, pressed, history, marks));
