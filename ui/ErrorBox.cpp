@@ -1,6 +1,7 @@
 #include "ui/ErrorBox.h"
 
 #include "model/InOutError.h"
+#include "ui/KeyPresses.h"
 #include "ui/Pictures.h"
 #include "ui/Screen.h"
 
@@ -65,6 +66,8 @@ void ShowErrorBox(const QString& text) {
                        QMessageBox::Ok);
     box.setWindowIcon(MainIcon());
     box.setWindowModality(Qt::ApplicationModal);
+    // Nor a key still held from the press that failed.
+    const OnlyLaterPresses fresh;
     box.exec();
 }
 
