@@ -24,6 +24,16 @@ cp "$vorlo_binary" "$app/vorlo"
 game_binary=$app/vorlo
 mkdir -p "$work/pristine"
 write_test_pair "$work/pristine"
+# The server, the game and the load share two of the cores the test may use,
+# as on a small busy machine, and leave the others alone.
+cores=()
+IFS=, read -ra ranges <<<"$(taskset -cp $$ | sed 's/.*: //')"
+for range in "${ranges[@]}"; do
+    for core in $(seq "${range%-*}" "${range#*-}"); do
+        if [ "${#cores[@]}" -lt 2 ]; then cores+=("$core"); fi
+    done
+done
+taskset -cp "$(IFS=,; echo "${cores[*]}")" $$ >/dev/null
 start_display
 
 load_pids=()
@@ -37,12 +47,13 @@ end_load() {
 }
 trap 'end_load; cleanup' EXIT
 
-# Enter held down for 2.5 s on the focused window, the server slowed.
+# Enter held down for 2.5 s on the focused window, the server slowed: at the
+# lowest priority, with a busy loop of ours on each of the test's cores.
 hold_enter() {
-    local _
+    local core
     renice -n 19 -p "$xvfb_pid" >/dev/null
-    for _ in $(seq "$(nproc)"); do
-        (while :; do :; done) &
+    for core in "${cores[@]}"; do
+        taskset -c "$core" bash -c 'while :; do :; done' &
         load_pids+=($!)
     done
     xdotool keydown Return
