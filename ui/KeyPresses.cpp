@@ -1,11 +1,13 @@
 #include "ui/KeyPresses.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPointer>
 #include <X11/XKBlib.h>
 #include <unordered_map>
+#include <xcb/xcb.h>
 // Xlib's event type names would stand for QEvent's.
 #undef KeyPress
 #undef KeyRelease
@@ -26,17 +28,23 @@ bool IsDown(const char (&keys)[32], quint32 code) {
     return code < 256 && (keys[code / 8] & (1 << (code % 8)));
 }
 
-class KeyWatch : public QObject {
+class KeyWatch : public QObject, public QAbstractNativeEventFilter {
 public:
     explicit KeyWatch(QObject* application) : QObject(application) {
         application->installEventFilter(this);
     }
+    ~KeyWatch() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
 
     // Once the platform is there, before the first key can arrive.
     void TakePlatform() {
         Bool supported = False;
-        if (Display* display = X11Display())
+        if (Display* display = X11Display()) {
             XkbSetDetectableAutoRepeat(display, True, &supported);
+            QCoreApplication::instance()->installNativeEventFilter(this);
+        }
+        // The compositor sends no release to a window that took the focus
+        // while the key was down, and the toolkit flags every repeat itself.
+        trustRepeatFlag_ = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
         connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
                 [this](Qt::ApplicationState state) {
                     if (state == Qt::ApplicationActive)
@@ -60,13 +68,26 @@ protected:
         if (key.type() == QEvent::KeyRelease) {
             if (!key.isAutoRepeat())
                 state.down = false;
-        } else if (!state.down && !key.isAutoRepeat()) {
+        } else if ((!state.down || trustRepeatFlag_) && !key.isAutoRepeat()) {
             state = {true, ++presses_, key.nativeScanCode()};
         } else if (!key.isAutoRepeat() && state.press >= floor_) {
             SendAsRepeat(*receiver, key);
             return true;
         }
         return state.press < floor_;
+    }
+
+    // The toolkit drops a key event meant for a window that a modal box
+    // blocks, the release of the press that opened the box among them; the
+    // server's own release is seen here before that.
+    bool nativeEventFilter(const QByteArray&, void* message, qintptr*) override {
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) == XCB_KEY_RELEASE) {
+            const auto* release = static_cast<const xcb_key_release_event_t*>(message);
+            for (auto& [code, key] : keys_)
+                key.down = key.down && key.scanCode != release->detail;
+        }
+        return false;
     }
 
 private:
@@ -95,6 +116,7 @@ private:
     }
 
     std::unordered_map<int, Key> keys_;
+    bool trustRepeatFlag_ = false;
 };
 
 QPointer<KeyWatch> watch;
