@@ -1,5 +1,6 @@
 #include "ui/About.h"
 
+#include "ui/KeyPresses.h"
 #include "ui/Label.h"
 #include "ui/Pictures.h"
 #include "ui/Screen.h"
@@ -96,6 +97,8 @@ void TAbout_vorlo::ShowMessageBox(const std::string& text) {
         author->adjustSize();
     }
     OKButton->setFocus();
+    // An Enter still held from the press that won must not close the box.
+    const OnlyLaterPresses fresh;
     exec();
 }
 

@@ -2,6 +2,7 @@
 
 #include "model/InOutError.h"
 #include "ui/ErrorTexts.h"
+#include "ui/KeyPresses.h"
 #include "ui/Pictures.h"
 #include "ui/Screen.h"
 
@@ -56,6 +57,8 @@ void ShowErrorBox(const QString& text) {
     // A path in the text is shown as it is, whatever characters it holds.
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
+    // Nor a key still held from the press that failed.
+    const OnlyLaterPresses fresh;
     box.exec();
 }
 

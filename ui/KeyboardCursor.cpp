@@ -47,7 +47,8 @@ bool KeyboardCursor::HandleKey(const QKeyEvent& key) {
     case Qt::Key_Enter:
         // A mouse cannot repeat a click by holding it either; and an Enter
         // that closed the message box must not go on to press the next
-        // puzzle.
+        // puzzle. Every repeat carries the flag by the time it comes here,
+        // whatever the platform said (ui/KeyPresses.h).
         if (key.isAutoRepeat())
             return true;
         if (!Shown())

@@ -13,12 +13,14 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <new>
 #include <stdexcept>
 
 namespace vorlo {
 
 using Thrower = std::function<void()>;
+using test::Repeats;
 
 class ErrorBoxTest : public QObject {
     Q_OBJECT
@@ -78,6 +80,42 @@ private slots:
         bool nextEventRan = false;
         QTimer::singleShot(0, [&] { Guarded([&] { nextEventRan = true; }); });
         QTRY_VERIFY(nextEventRan);
+    }
+
+    // A key still down from the press that failed, its repeats and its release
+    // do nothing in the box; a press that begins while it is open closes it.
+    void aKeyHeldSinceBeforeItOpenedDoesNotCloseIt_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Repeats>("repeats");
+        QTest::newRow("Enter, plain presses") << int(Qt::Key_Return) << Repeats::PlainPresses;
+        QTest::newRow("Space, plain presses") << int(Qt::Key_Space) << Repeats::PlainPresses;
+        QTest::newRow("Enter, flagged pairs") << int(Qt::Key_Return) << Repeats::FlaggedPairs;
+    }
+
+    void aKeyHeldSinceBeforeItOpenedDoesNotCloseIt() {
+        QFETCH(int, key);
+        QFETCH(Repeats, repeats);
+        // Held on a window that the box then takes the focus from.
+        QWindow before;
+        before.show();
+        before.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&before));
+        test::PressKey(&before, key);
+        bool openThroughTheHold = false, closedByANewPress = false;
+        test::WhenModalOpens([&](QWidget* box) {
+            // Space goes to the Ok button, which has the focus once the box is
+            // active.
+            if (!qobject_cast<QMessageBox*>(box) || !QTest::qWaitForWindowActive(box))
+                return;
+            test::RepeatKey(box->windowHandle(), key, repeats, 30);
+            test::ReleaseKey(box->windowHandle(), key);
+            openThroughTheHold = box->isVisible();
+            QTest::keyClick(box->windowHandle(), static_cast<Qt::Key>(key));
+            closedByANewPress = !box->isVisible();
+        });
+        Guarded([] { throw EInOutError(InOutCode::FileNotFound); });
+        QVERIFY(openThroughTheHold);
+        QVERIFY(closedByANewPress);
     }
 
     // Centred at the size it takes for its text, with the program icon, and

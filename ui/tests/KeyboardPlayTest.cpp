@@ -1,7 +1,7 @@
 // Playing from the keyboard alone, through real key events on the main
 // window: the cursor's start, its moves and border, Space and Enter as a
-// click, a win, the mouse hiding it, and the keys that stay the menus' and
-// the message box's own.
+// click, a held key in every form its repeats take, a win, the mouse hiding
+// it, and the keys that stay the menus' and the message box's own.
 
 #include "GameWindow.h"
 #include "ui/KeyboardCursor.h"
@@ -12,11 +12,13 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 
 namespace vorlo {
 
 using test::BoardText;
 using test::FirstPuzzle;
+using test::Repeats;
 using test::SecondPuzzle;
 using Keys = QList<int>;
 
@@ -105,6 +107,89 @@ private slots:
         QCoreApplication::sendEvent(Form().windowHandle(), &repeat);
         QCOMPARE(Form().Label2->text(), "Step 002/010");
         QVERIFY(Cursor().Shown());
+    }
+
+    void aHeldKeyPressesItsCellOnce_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Repeats>("repeats");
+        QTest::newRow("Enter, plain presses") << int(Qt::Key_Return) << Repeats::PlainPresses;
+        QTest::newRow("Space, plain presses") << int(Qt::Key_Space) << Repeats::PlainPresses;
+        QTest::newRow("keypad Enter, plain presses") << int(Qt::Key_Enter) << Repeats::PlainPresses;
+        QTest::newRow("Enter, flagged presses") << int(Qt::Key_Return) << Repeats::FlaggedPresses;
+        QTest::newRow("Space, flagged pairs") << int(Qt::Key_Space) << Repeats::FlaggedPairs;
+    }
+
+    void aHeldKeyPressesItsCellOnce() {
+        QFETCH(int, key);
+        QFETCH(Repeats, repeats);
+        QWindow* window = Form().windowHandle();
+        Type({Qt::Key_Right});
+        test::PressKey(window, key);
+        test::RepeatKey(window, key, repeats, 30);
+        QCOMPARE(game_->Board(), BoardText(FirstPuzzle ^ PressMask(13)));
+        QCOMPARE(Form().Label2->text(), "Step 001/010");
+        test::ReleaseKey(window, key);
+        test::PressKey(window, key);
+        test::RepeatKey(window, key, repeats, 30);
+        test::ReleaseKey(window, key);
+        QCOMPARE(game_->Board(), BoardText(FirstPuzzle));
+        QCOMPARE(Form().Label2->text(), "Step 002/010");
+    }
+
+    // Moving the cursor by holding an arrow is as harmless as moving it key by
+    // key, so an arrow repeats, and the border stops it as ever.
+    void aHeldArrowMovesTheCursorOnToTheBorder_data() {
+        QTest::addColumn<Repeats>("repeats");
+        QTest::newRow("plain presses") << Repeats::PlainPresses;
+        QTest::newRow("flagged pairs") << Repeats::FlaggedPairs;
+    }
+
+    void aHeldArrowMovesTheCursorOnToTheBorder() {
+        QFETCH(Repeats, repeats);
+        QWindow* window = Form().windowHandle();
+        Type({Qt::Key_Right});
+        test::PressKey(window, Qt::Key_Up);
+        test::RepeatKey(window, Qt::Key_Up, repeats, 1);
+        QCOMPARE(Cursor().Cell(), 3);
+        test::RepeatKey(window, Qt::Key_Up, repeats, 5);
+        test::ReleaseKey(window, Qt::Key_Up);
+        QCOMPARE(Cursor().Cell(), 3);
+        QCOMPARE(Form().Label2->text(), "Step 000/010");
+    }
+
+    // The winning press held: its repeats and release leave the box open, a
+    // fresh Enter closes it, and that one, held in turn, presses nothing on
+    // the next puzzle.
+    void aHeldEnterStopsAtTheWinBox_data() {
+        QTest::addColumn<Repeats>("repeats");
+        QTest::newRow("plain presses") << Repeats::PlainPresses;
+        QTest::newRow("flagged presses") << Repeats::FlaggedPresses;
+        QTest::newRow("flagged pairs") << Repeats::FlaggedPairs;
+    }
+
+    void aHeldEnterStopsAtTheWinBox() {
+        QFETCH(Repeats, repeats);
+        bool openThroughTheHold = false;
+        test::WhenModalOpens([&](QWidget* box) {
+            if (box != &game_->Box())
+                return;
+            test::RepeatKey(box->windowHandle(), Qt::Key_Return, repeats, 30);
+            test::ReleaseKey(box->windowHandle(), Qt::Key_Return);
+            openThroughTheHold = box->isVisible();
+            test::PressKey(box->windowHandle(), Qt::Key_Return);
+        });
+        QWindow* window = Form().windowHandle();
+        Type({Qt::Key_Right, Qt::Key_Up, Qt::Key_Left});
+        test::PressKey(window, Qt::Key_Return);
+        QVERIFY(openThroughTheHold);
+        QVERIFY(!game_->Box().isVisible());
+        test::RepeatKey(window, Qt::Key_Return, repeats, 30);
+        test::ReleaseKey(window, Qt::Key_Return);
+        QCOMPARE(Form().Label1->text(), "No.0002");
+        QCOMPARE(game_->Board(), BoardText(SecondPuzzle));
+        QCOMPARE(Form().Label2->text(), "Step 000/010");
+        const test::Bytes progress = game_->files.Read("vorlo.usr");
+        QVERIFY(test::Bytes(progress.begin(), progress.begin() + 4) == test::Bytes({2, 0, 1, 10}));
     }
 
     void aPuzzleIsWonWithTheKeyboardAlone() {

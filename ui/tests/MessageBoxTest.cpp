@@ -10,10 +10,12 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QWindow>
 
 namespace vorlo {
 
 using BoxAction = std::function<void(TAbout_vorlo&)>;
+using test::Repeats;
 
 class MessageBoxTest : public QObject {
     Q_OBJECT
@@ -105,6 +107,44 @@ private slots:
         QCOMPARE(focus, box_->OKButton);
         QVERIFY(openAfterRefusals);
         QVERIFY(closed);
+    }
+
+    // A key already down when the box opens, its repeats and its release do
+    // nothing there; a press that begins while it is open closes it.
+    void aKeyHeldSinceBeforeItOpenedDoesNotCloseIt_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Repeats>("repeats");
+        QTest::newRow("Enter, plain presses") << int(Qt::Key_Return) << Repeats::PlainPresses;
+        QTest::newRow("keypad Enter, plain presses") << int(Qt::Key_Enter) << Repeats::PlainPresses;
+        QTest::newRow("Space, plain presses") << int(Qt::Key_Space) << Repeats::PlainPresses;
+        QTest::newRow("Enter, flagged presses") << int(Qt::Key_Return) << Repeats::FlaggedPresses;
+        QTest::newRow("Enter, flagged pairs") << int(Qt::Key_Return) << Repeats::FlaggedPairs;
+        QTest::newRow("Space, flagged pairs") << int(Qt::Key_Space) << Repeats::FlaggedPairs;
+    }
+
+    void aKeyHeldSinceBeforeItOpenedDoesNotCloseIt() {
+        QFETCH(int, key);
+        QFETCH(Repeats, repeats);
+        // Held on a window that the box then takes the focus from.
+        QWindow before;
+        before.show();
+        before.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&before));
+        test::PressKey(&before, key);
+        bool openThroughTheHold = false, closedByANewPress = false;
+        test::WhenModalOpens([&](QWidget* widget) {
+            if (widget != box_.get())
+                return;
+            QWindow* window = box_->windowHandle();
+            test::RepeatKey(window, key, repeats, 30);
+            test::ReleaseKey(window, key);
+            openThroughTheHold = box_->isVisible();
+            QTest::keyClick(window, static_cast<Qt::Key>(key));
+            closedByANewPress = !box_->isVisible();
+        });
+        box_->ShowMessageBox("It's a new Record !");
+        QVERIFY(openThroughTheHold);
+        QVERIFY(closedByANewPress);
     }
 
     void isCentredFirstAndThenShownWhereItWasLeft() {

@@ -4,7 +4,9 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QTimer>
+#include <QWindow>
 
 namespace vorlo::test {
 
@@ -21,6 +23,11 @@ void WriteProgress(const ScratchDir& dir, std::int16_t current, std::uint8_t bes
 }
 
 namespace {
+
+void SendKey(QWindow* window, QEvent::Type type, int key, bool autoRepeat) {
+    QKeyEvent event(type, key, Qt::NoModifier, QString(), autoRepeat);
+    QCoreApplication::sendEvent(window, &event);
+}
 
 // A box may open only after the events queued before it (a menu opening
 // first, for instance), so an early look tries again for a while.
@@ -42,6 +49,22 @@ void InspectModal(std::function<void(QWidget* box)> inspect, int triesLeft) {
 void WhenModalOpens(std::function<void(QWidget* box)> inspect) {
     QTimer::singleShot(
         0, [inspect = std::move(inspect)]() mutable { InspectModal(std::move(inspect), 300); });
+}
+
+void PressKey(QWindow* window, int key) {
+    SendKey(window, QEvent::KeyPress, key, false);
+}
+
+void RepeatKey(QWindow* window, int key, Repeats how, int count) {
+    for (int i = 0; i < count; ++i) {
+        if (how == Repeats::FlaggedPairs)
+            SendKey(window, QEvent::KeyRelease, key, true);
+        SendKey(window, QEvent::KeyPress, key, how != Repeats::PlainPresses);
+    }
+}
+
+void ReleaseKey(QWindow* window, int key) {
+    SendKey(window, QEvent::KeyRelease, key, false);
 }
 
 } // namespace vorlo::test

@@ -12,6 +12,7 @@
 #include <vector>
 
 class QWidget;
+class QWindow;
 
 namespace vorlo::test {
 
@@ -26,5 +27,17 @@ void WriteProgress(const ScratchDir& dir, std::int16_t current, std::uint8_t bes
 // way the test means to; a box it leaves open is closed after it, so that a
 // failing test can never hang.
 void WhenModalOpens(std::function<void(QWidget* box)> inspect);
+
+// The ways a held key's repeats reach the program: presses without releases
+// and without the toolkit's repeat flag (X11 with detectable auto-repeat, or a
+// busy X11 session, where the toolkit cannot tell), presses with the flag,
+// and flagged release and press pairs (the toolkit's own repeats).
+enum class Repeats { PlainPresses, FlaggedPresses, FlaggedPairs };
+
+// Key events delivered to window as the platform delivers them, past the
+// toolkit's own shortcut handling: a first press, count repeats, a release.
+void PressKey(QWindow* window, int key);
+void RepeatKey(QWindow* window, int key, Repeats how, int count);
+void ReleaseKey(QWindow* window, int key);
 
 } // namespace vorlo::test
