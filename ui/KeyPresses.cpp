@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <X11/XKBlib.h>
+#include <deque>
 #include <unordered_map>
 #include <xcb/xcb.h>
 // Xlib's event type names would stand for QEvent's.
@@ -29,6 +30,12 @@ bool IsDown(const char (&keys)[32], quint32 code) {
 }
 
 class KeyWatch : public QObject, public QAbstractNativeEventFilter {
+    struct Key {
+        bool down = false;
+        std::uint64_t press = 0;
+        quint32 scanCode = 0;
+    };
+
 public:
     explicit KeyWatch(QObject* application) : QObject(application) {
         application->installEventFilter(this);
@@ -68,7 +75,7 @@ protected:
         if (key.type() == QEvent::KeyRelease) {
             if (!key.isAutoRepeat())
                 state.down = false;
-        } else if ((!state.down || trustRepeatFlag_) && !key.isAutoRepeat()) {
+        } else if (IsFreshPress(key, state)) {
             state = {true, ++presses_, key.nativeScanCode()};
         } else if (!key.isAutoRepeat() && state.press >= floor_) {
             SendAsRepeat(*receiver, key);
@@ -77,13 +84,41 @@ protected:
         return state.press < floor_;
     }
 
+    // The toolkit hands a key event on some time after the server sent it,
+    // and by then the server may have sent its release too: what the server
+    // sent just before each press, as it was read, says whether the press
+    // is fresh. A press the server did not send (offscreen, a test's) goes
+    // by the releases the toolkit handed on.
+    bool IsFreshPress(const QKeyEvent& key, const Key& state) {
+        if (key.isAutoRepeat())
+            return false;
+        if (trustRepeatFlag_)
+            return true;
+        auto& sent = serverPresses_[key.nativeScanCode()];
+        while (!sent.empty() && sent.front().time < key.timestamp())
+            sent.pop_front();
+        if (!sent.empty() && sent.front().time == key.timestamp()) {
+            const bool fresh = sent.front().fresh;
+            sent.pop_front();
+            return fresh;
+        }
+        return !state.down;
+    }
+
     // The toolkit drops a key event meant for a window that a modal box
     // blocks, the release of the press that opened the box among them; the
-    // server's own release is seen here before that.
+    // server's own events are seen here before that.
     bool nativeEventFilter(const QByteArray&, void* message, qintptr*) override {
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        if ((event->response_type & 0x7f) == XCB_KEY_RELEASE) {
+        const auto type = event->response_type & 0x7f;
+        if (type == XCB_KEY_PRESS) {
+            const auto* press = static_cast<const xcb_key_press_event_t*>(message);
+            bool& down = serverDown_[press->detail];
+            serverPresses_[press->detail].push_back({press->time, !down});
+            down = true;
+        } else if (type == XCB_KEY_RELEASE) {
             const auto* release = static_cast<const xcb_key_release_event_t*>(message);
+            serverDown_[release->detail] = false;
             for (auto& [code, key] : keys_)
                 key.down = key.down && key.scanCode != release->detail;
         }
@@ -91,12 +126,6 @@ protected:
     }
 
 private:
-    struct Key {
-        bool down = false;
-        std::uint64_t press = 0;
-        quint32 scanCode = 0;
-    };
-
     static void SendAsRepeat(QObject& window, QKeyEvent& key) {
         QKeyEvent repeat(key.type(), key.key(), key.modifiers(), key.nativeScanCode(),
                          key.nativeVirtualKey(), key.nativeModifiers(), key.text(), true,
@@ -113,9 +142,18 @@ private:
             XQueryKeymap(display, down);
         for (auto& [code, key] : keys_)
             key.down = key.down && display && IsDown(down, key.scanCode);
+        for (auto& [code, held] : serverDown_)
+            held = held && display && IsDown(down, code);
     }
 
+    struct ServerPress {
+        quint64 time;
+        bool fresh; // the server had sent the key's release since its last press
+    };
+
     std::unordered_map<int, Key> keys_;
+    std::unordered_map<quint32, bool> serverDown_;
+    std::unordered_map<quint32, std::deque<ServerPress>> serverPresses_;
     bool trustRepeatFlag_ = false;
 };
 
