@@ -39,7 +39,8 @@ public:
     // Changes the check and its words together, then tells assistive
     // technology, the words first: a client that reads the description on
     // hearing of the check reads the new one, and whichever event it handles
-    // it reads the new pair.
+    // it reads the new pair. QAbstractButton's own check would tell of
+    // itself before the words changed.
     void SetState(bool checked, const QString& description);
     bool Checked() const { return checked_; }
     const QString& StateDescription() const { return stateDescription_; }
