@@ -3,7 +3,6 @@
 #include "ui/Screen.h"
 #include "ui/SpeedButton.h"
 
-#include <QAccessible>
 #include <QKeyEvent>
 #include <QPainter>
 #include <algorithm>
@@ -111,17 +110,7 @@ void KeyboardCursor::Place(CellNumber n) {
 }
 
 void KeyboardCursor::TellFocus(bool focused) {
-    TSpeedButton* cell = cells_[cell_];
-    cell->SetKeyboardFocus(focused);
-    if (focused) {
-        QAccessibleEvent event(cell, QAccessible::Focus);
-        QAccessible::updateAccessibility(&event);
-    } else {
-        QAccessible::State changed;
-        changed.focused = true;
-        QAccessibleStateChangeEvent event(cell, changed);
-        QAccessible::updateAccessibility(&event);
-    }
+    cells_[cell_]->SetKeyboardFocus(focused);
 }
 
 } // namespace vorlo

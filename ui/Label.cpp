@@ -1,8 +1,33 @@
 #include "ui/Label.h"
 
+#include <QAccessibleWidget>
 #include <QMouseEvent>
 
 namespace vorlo {
+
+namespace {
+
+class AccessibleLiveLabel : public QAccessibleWidget {
+public:
+    explicit AccessibleLiveLabel(TLabel* label)
+        : QAccessibleWidget(label, QAccessible::Notification) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return static_cast<TLabel*>(widget())->text();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+// A quiet label keeps Qt's own interface for a label.
+QAccessibleInterface* AccessibleLabelFor(const QString& className, QObject* object) {
+    if (className != QLatin1String(TLabel::staticMetaObject.className()))
+        return nullptr;
+    auto* label = static_cast<TLabel*>(object);
+    return label->Live() ? new AccessibleLiveLabel(label) : nullptr;
+}
+
+} // namespace
 
 QFont TimesFont(int pixelSize, QFont::Weight weight, QFont::Style style) {
     QFont font(QStringLiteral("Times New Roman"));
@@ -12,8 +37,15 @@ QFont TimesFont(int pixelSize, QFont::Weight weight, QFont::Style style) {
     return font;
 }
 
-TLabel::TLabel(const QString& text, const QRect& box, const QString& hint, QWidget* parent)
-    : QLabel(text, parent) {
+// The text is set here, not by QLabel's constructor: setting it makes Qt
+// look up the label's accessible interface, and keep it, which inside
+// QLabel's constructor would be a plain label's.
+TLabel::TLabel(const QString& text, const QRect& box, const QString& hint, QWidget* parent,
+               Speech speech)
+    : QLabel(parent), speech_(speech) {
+    static const bool accessible = (QAccessible::installFactory(AccessibleLabelFor), true);
+    Q_UNUSED(accessible);
+    setText(text);
     setGeometry(box);
     setFixedSize(box.size());
     setTextFormat(Qt::PlainText);
@@ -23,6 +55,14 @@ TLabel::TLabel(const QString& text, const QRect& box, const QString& hint, QWidg
     // The accessible name stays the text itself, so a screen reader reads
     // the number; the hint tells what it is.
     setAccessibleDescription(hint);
+}
+
+void TLabel::SetText(const QString& text) {
+    setText(text);
+    if (!Live() || !isVisible())
+        return;
+    QAccessibleEvent shown(this, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
 }
 
 void TLabel::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -2,6 +2,13 @@
 
 // A text label of fixed size: one line, drawn from its top-left corner and
 // clipped to its box, with a tooltip and a notice of a left double click.
+//
+// A live label has a screen reader read out each text it is given, wherever
+// the focus is. Qt 6.4's AT-SPI bridge carries no live attribute and no
+// announcement, and a screen reader speaks a label's change only where it
+// has the focus; what it speaks at once is a notification that shows. So a
+// live label is a notification to assistive technology, and each new text
+// shows it anew.
 
 #include <QLabel>
 
@@ -15,13 +22,24 @@ class TLabel : public QLabel {
     Q_OBJECT
 
 public:
-    TLabel(const QString& text, const QRect& box, const QString& hint, QWidget* parent);
+    enum class Speech { Quiet, Live };
+
+    TLabel(const QString& text, const QRect& box, const QString& hint, QWidget* parent,
+           Speech speech = Speech::Quiet);
+
+    // Shows text, and where the label is live and on screen, has it read
+    // out.
+    void SetText(const QString& text);
+    bool Live() const { return speech_ == Speech::Live; }
 
 signals:
     void doubleClicked();
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    Speech speech_;
 };
 
 } // namespace vorlo

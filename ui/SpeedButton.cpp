@@ -50,16 +50,24 @@ void DrawFace(QPainter& painter, const QRect& r, int line, bool down) {
 }
 
 // Qt's own button interface would offer a toggle action that checks the
-// button without pressing it.
+// button without pressing it. Qt 6.4 tells AT-SPI of a checkable button as a
+// push button, whose check a screen reader never speaks; a check box's it
+// speaks as soon as it changes.
 class AccessibleSpeedButton : public QAccessibleWidget {
 public:
     explicit AccessibleSpeedButton(TSpeedButton* button)
-        : QAccessibleWidget(button, QAccessible::Button) {}
+        : QAccessibleWidget(button, QAccessible::CheckBox) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Description)
+            return Button()->StateDescription();
+        return QAccessibleWidget::text(t);
+    }
 
     QAccessible::State state() const override {
         QAccessible::State state = QAccessibleWidget::state();
         state.checkable = true;
-        state.checked = Button()->isChecked();
+        state.checked = Button()->Checked();
         state.pressed = Button()->isDown();
         state.focusable = true;
         state.focused = Button()->HasKeyboardFocus();
@@ -93,7 +101,36 @@ TSpeedButton::TSpeedButton(QWidget* parent) : QAbstractButton(parent) {
     Q_UNUSED(accessible);
     setFocusPolicy(Qt::NoFocus);
     setFixedSize(ButtonSize, ButtonSize);
-    setCheckable(true);
+}
+
+void TSpeedButton::SetState(bool checked, const QString& description) {
+    const bool checkChanges = checked != checked_;
+    const bool wordsChange = description != stateDescription_;
+    checked_ = checked;
+    stateDescription_ = description;
+    if (wordsChange) {
+        QAccessibleEvent event(this, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&event);
+    }
+    if (checkChanges) {
+        QAccessible::State changed;
+        changed.checked = true;
+        QAccessibleStateChangeEvent event(this, changed);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void TSpeedButton::SetKeyboardFocus(bool focused) {
+    keyboardFocus_ = focused;
+    if (focused) {
+        QAccessibleEvent event(this, QAccessible::Focus);
+        QAccessible::updateAccessibility(&event);
+    } else {
+        QAccessible::State changed;
+        changed.focused = true;
+        QAccessibleStateChangeEvent event(this, changed);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 bool TSpeedButton::SetGlyph(const ScalablePicture& picture) {

@@ -6,10 +6,11 @@
 // button, and the second click of a double click is a click of its own. It
 // never takes the keyboard focus.
 //
-// For assistive technology it is a button that is checked while its picture
-// shows the on state, checked by its owner alone (a click never changes it),
-// that has the focus while the owner's keyboard cursor stands on it, and
-// whose one action is a press, as a click.
+// For assistive technology it is a check box, so that a screen reader speaks
+// its check when it changes: checked while its picture shows the on state,
+// checked by its owner alone (a click never changes it), with words that
+// describe the state; it has the focus while the owner's keyboard cursor
+// stands on it, and its one action is a press, as a click.
 //
 // It is drawn in device pixels, in the standard colours whatever the
 // desktop's theme: a black outline around a silver face with a bevel of
@@ -35,17 +36,29 @@ public:
     bool SetGlyph(const ScalablePicture& picture);
     const ScalablePicture& Glyph() const { return glyph_; }
 
-    void SetKeyboardFocus(bool focused) { keyboardFocus_ = focused; }
+    // Changes the check and its words together, then tells assistive
+    // technology, the words first: a client that reads the description on
+    // hearing of the check reads the new one, and whichever event it handles
+    // it reads the new pair. QAbstractButton's own check would tell of
+    // itself before the words changed.
+    void SetState(bool checked, const QString& description);
+    bool Checked() const { return checked_; }
+    const QString& StateDescription() const { return stateDescription_; }
+
+    // Tells assistive technology that the button has gained or lost the
+    // focus.
+    void SetKeyboardFocus(bool focused);
     bool HasKeyboardFocus() const { return keyboardFocus_; }
 
     QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void nextCheckState() override {}
 
 private:
     ScalablePicture glyph_;
+    bool checked_ = false;
+    QString stateDescription_;
     bool keyboardFocus_ = false;
     QImage shown_; // the glyph at the size last drawn, its key colour transparent
 };

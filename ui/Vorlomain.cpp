@@ -70,7 +70,7 @@ void TForm1::CreateLabels(QWidget* client) {
     Label1 = new TLabel(QStringLiteral("No.0000"), QRect(12, 4, 76, 18),
                         QStringLiteral("Problem Number"), client);
     Label2 = new TLabel(QStringLiteral("Step000/000"), QRect(92, 4, 90, 19),
-                        QStringLiteral("Your/Best Steps"), client);
+                        QStringLiteral("Your/Best Steps"), client, TLabel::Speech::Live);
     for (TLabel* label : {Label1, Label2})
         label->setFont(TimesFont(15, QFont::Bold, QFont::StyleItalic));
     connect(Label1, &TLabel::doubleClicked, this, &TForm1::Label1DblClick);
@@ -120,8 +120,7 @@ void TForm1::ShowCellGlyph(CellNumber n, bool lit) {
     assert(n >= 1 && n <= CellCount);
     if (!SpeedButton[n]->SetGlyph(lit ? Image2 : Image1))
         return;
-    SpeedButton[n]->setChecked(lit);
-    SpeedButton[n]->setAccessibleDescription(lit ? QStringLiteral("lit") : QStringLiteral("dark"));
+    SpeedButton[n]->SetState(lit, lit ? QStringLiteral("lit") : QStringLiteral("dark"));
 }
 
 void TForm1::SetProblemCaption(const std::string& text) {
@@ -129,7 +128,7 @@ void TForm1::SetProblemCaption(const std::string& text) {
 }
 
 void TForm1::SetStepsCaption(const std::string& text) {
-    Label2->setText(QString::fromStdString(text));
+    Label2->SetText(QString::fromStdString(text));
 }
 
 // Start-up shows no message box, and main makes the box right after it.

@@ -166,7 +166,8 @@ private slots:
             for (int n = 1; n <= CellCount; ++n) {
                 const bool lit = CellLit(board, static_cast<CellNumber>(n));
                 if (!cellState(n).checkable || cellState(n).checked != lit ||
-                    Form().SpeedButton[n]->accessibleDescription() != (lit ? "lit" : "dark"))
+                    QAccessible::queryAccessibleInterface(Form().SpeedButton[n])
+                            ->text(QAccessible::Description) != (lit ? "lit" : "dark"))
                     return false;
             }
             return true;
@@ -175,7 +176,7 @@ private slots:
             QAccessibleInterface* cell =
                 QAccessible::queryAccessibleInterface(Form().SpeedButton[n]);
             QCOMPARE(cell->text(QAccessible::Name), QString("Cell %1").arg(n));
-            QCOMPARE(cell->role(), QAccessible::Button);
+            QCOMPARE(cell->role(), QAccessible::CheckBox);
         }
         QVERIFY(checksFollowTheBoard(FirstPuzzle));
         // A click changes the checks of the pressed cells only, as the board.

@@ -1,0 +1,217 @@
+// What assistive technology is told of a press, event by event: every
+// accessibility event the game window sends is recorded with what a client
+// reads from its object at that moment, for a press by key, by click and by
+// the cell's accessible action. A screen reader speaks a check box's check
+// when it changes and the steps label as a notification that shows; at
+// every event the cell's check and its words must already be the new state.
+
+#include "GameWindow.h"
+#include "ui/KeyboardCursor.h"
+#include "ui/Label.h"
+#include "ui/SpeedButton.h"
+
+#include <QAccessible>
+#include <QMetaEnum>
+#include <QTest>
+#include <QtGui/private/qguiapplication_p.h>
+#include <QtGui/qpa/qplatformaccessibility.h>
+#include <QtGui/qpa/qplatformintegration.h>
+
+namespace vorlo {
+
+using test::FirstPuzzle;
+using Keys = QList<int>;
+
+namespace {
+
+QStringList recorded;
+
+// An event as a client sees it: its type, its object, and what the object
+// reads as on arrival.
+QString Seen(QAccessibleEvent* event) {
+    QAccessibleInterface* object = event->accessibleInterface();
+    QString type =
+        QString::fromLatin1(QMetaEnum::fromType<QAccessible::Event>().valueToKey(event->type()));
+    if (event->type() == QAccessible::StateChanged) {
+        const QAccessible::State changed =
+            static_cast<QAccessibleStateChangeEvent*>(event)->changedStates();
+        type += changed.checked ? ":checked" : changed.focused ? ":focused" : ":other";
+    }
+    if (!object)
+        return type;
+    const QAccessible::State state = object->state();
+    QString seen =
+        type + ' ' +
+        QString::fromLatin1(QMetaEnum::fromType<QAccessible::Role>().valueToKey(object->role()));
+    if (const QString name = object->text(QAccessible::Name); !name.isEmpty())
+        seen += ' ' + name;
+    if (object->role() == QAccessible::CheckBox)
+        seen += QStringLiteral(" %1 %2%3")
+                    .arg(state.checked ? "checked" : "unchecked",
+                         object->text(QAccessible::Description), state.focused ? " focused" : "");
+    return seen;
+}
+
+void Record(QAccessibleEvent* event) {
+    recorded << Seen(event);
+}
+
+// The events of a press of cell n on board, the board before it: each
+// pressed cell's words then its check, both already new, then the steps.
+QStringList PressEvents(BoardBits board, int n, const QString& steps, int focused = 0) {
+    QStringList events;
+    for (CellNumber m : PressPattern(static_cast<CellNumber>(n))) {
+        const bool lit = !CellLit(board, m);
+        const QString cell = QStringLiteral("CheckBox Cell %1 %2 %3%4")
+                                 .arg(int(m))
+                                 .arg(lit ? "checked" : "unchecked", lit ? "lit" : "dark",
+                                      m == focused ? " focused" : "");
+        events << "DescriptionChanged " + cell << "StateChanged:checked " + cell;
+    }
+    events << "NameChanged Notification " + steps << "ObjectShow Notification " + steps;
+    return events;
+}
+
+} // namespace
+
+class ScreenReaderTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<test::GameWindow> game_;
+    QAccessible::UpdateHandler previous_ = nullptr;
+
+    TForm1& Form() const { return game_->Form(); }
+
+    void Type(const Keys& keys) {
+        for (int key : keys)
+            QTest::keyClick(Form().windowHandle(), static_cast<Qt::Key>(key));
+    }
+
+    // What assistive technology is told while act runs.
+    QStringList EventsOf(const std::function<void()>& act) {
+        recorded.clear();
+        act();
+        return recorded;
+    }
+
+private slots:
+    // As when a screen reader listens: Qt sends events only then, and the
+    // offscreen platform has no bridge that would say so.
+    void initTestCase() {
+        QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(true);
+        QVERIFY(QAccessible::isActive());
+    }
+
+    void init() {
+        game_ = std::make_unique<test::GameWindow>();
+        QVERIFY(game_->StartOn(1));
+        Form().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&Form()));
+        previous_ = QAccessible::installUpdateHandler(Record);
+    }
+    void cleanup() {
+        QAccessible::installUpdateHandler(previous_);
+        game_.reset();
+    }
+
+    void aCellIsACheckBoxCheckedWhileLit() {
+        for (int n = 1; n <= CellCount; ++n) {
+            QAccessibleInterface* cell =
+                QAccessible::queryAccessibleInterface(Form().SpeedButton[n]);
+            QCOMPARE(cell->role(), QAccessible::CheckBox);
+            const bool lit = CellLit(FirstPuzzle, static_cast<CellNumber>(n));
+            QCOMPARE(cell->state().checked, lit);
+            QCOMPARE(cell->text(QAccessible::Description), lit ? "lit" : "dark");
+        }
+    }
+
+    void theStepsLabelIsANotificationNamedByItsText() {
+        QAccessibleInterface* steps = QAccessible::queryAccessibleInterface(Form().Label2);
+        QCOMPARE(steps->role(), QAccessible::Notification);
+        QCOMPARE(steps->text(QAccessible::Name), "Step 000/010");
+        QCOMPARE(steps->text(QAccessible::Description), "Your/Best Steps");
+        QAccessibleInterface* number = QAccessible::queryAccessibleInterface(Form().Label1);
+        QCOMPARE(number->role(), QAccessible::StaticText);
+        QCOMPARE(number->text(QAccessible::Name), "No.0001");
+    }
+
+    void theCursorsCellHasTheFocus() {
+        // The ring is a widget of its own, which shows.
+        QCOMPARE(
+            EventsOf([this] { Type({Qt::Key_Right}); }),
+            QStringList({"ObjectShow Client", "Focus CheckBox Cell 13 unchecked dark focused"}));
+        QCOMPARE(EventsOf([this] { Type({Qt::Key_Up}); }),
+                 QStringList({"StateChanged:focused CheckBox Cell 13 unchecked dark",
+                              "Focus CheckBox Cell 8 checked lit focused"}));
+    }
+
+    void aPressTellsEachPressedCellsNewStateThenTheSteps_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("cell");
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<int>("focused");
+        const QStringList focusLeaves{"ObjectHide Client",
+                                      "StateChanged:focused CheckBox Cell 13 unchecked dark"};
+        QTest::newRow("Enter on the cursor's cell")
+            << int(Qt::Key_Return) << 13 << QStringList() << 13;
+        QTest::newRow("Space on the cursor's cell")
+            << int(Qt::Key_Space) << 13 << QStringList() << 13;
+        // The mouse hides the cursor: its cell loses the focus first.
+        QTest::newRow("click on the cursor's cell") << 0 << 13 << focusLeaves << 0;
+        QTest::newRow("click on another cell") << 0 << 12 << focusLeaves << 0;
+    }
+
+    void aPressTellsEachPressedCellsNewStateThenTheSteps() {
+        QFETCH(int, key);
+        QFETCH(int, cell);
+        QFETCH(QStringList, before);
+        QFETCH(int, focused);
+        Type({Qt::Key_Right});
+        const auto press = [&] {
+            if (key)
+                Type({key});
+            else
+                game_->ClickCell(cell);
+        };
+        QCOMPARE(EventsOf(press), before + PressEvents(FirstPuzzle, cell, "Step 001/010", focused));
+    }
+
+    void anAccessiblePressIsToldAsAClick() {
+        QAccessibleActionInterface* cell =
+            QAccessible::queryAccessibleInterface(Form().SpeedButton[12])->actionInterface();
+        QCOMPARE(EventsOf([cell] { cell->doAction(QAccessibleActionInterface::pressAction()); }),
+                 PressEvents(FirstPuzzle, 12, "Step 001/010"));
+    }
+
+    // The steps of a new puzzle are read out too; a cell whose state stays
+    // tells nothing.
+    void aRestartTellsOnlyTheCellsThatChange() {
+        game_->ClickCell(1);
+        const BoardBits pressed = FirstPuzzle ^ PressMask(1);
+        QStringList expected{"NameChanged Notification Step 000/010",
+                             "ObjectShow Notification Step 000/010"};
+        for (int n = CellCount; n >= 1; --n) {
+            const auto m = static_cast<CellNumber>(n);
+            if (CellLit(pressed, m) == CellLit(FirstPuzzle, m))
+                continue;
+            const bool lit = CellLit(FirstPuzzle, m);
+            const QString seen = QStringLiteral("CheckBox Cell %1 %2 %3")
+                                     .arg(n)
+                                     .arg(lit ? "checked" : "unchecked", lit ? "lit" : "dark");
+            expected << "DescriptionChanged " + seen << "StateChanged:checked " + seen;
+        }
+        QCOMPARE(EventsOf([this] { Form().Restart1->trigger(); }), expected);
+    }
+
+    void aHiddenStepsLabelIsNotReadOut() {
+        Form().hide();
+        QCOMPARE(EventsOf([this] { Form().Restart1->trigger(); }).filter("ObjectShow"),
+                 QStringList());
+    }
+};
+
+} // namespace vorlo
+
+QTEST_MAIN(vorlo::ScreenReaderTest)
+#include "ScreenReaderTest.moc"

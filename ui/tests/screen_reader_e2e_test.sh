@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# The real game heard through Orca, the screen reader, on a virtual X server
+# with a window manager, a D-Bus session and the accessibility bus of their
+# own. Orca runs without a speech server and logs every utterance it would
+# speak; the test reads them: the keyboard cursor's cell on focus, then a
+# press by Enter and a press by click on that cell, each heard as the cell's
+# new check followed by the steps label's new text.
+#
+# Usage: screen_reader_e2e_test.sh VORLO_BINARY
+set -euo pipefail
+
+for tool in orca dbus-run-session /usr/libexec/at-spi-bus-launcher script pgrep; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "SKIP: $tool is not installed"
+        exit 77
+    fi
+done
+# A bus of our own, which ends with the test.
+if [ -z "${VORLO_OWN_SESSION_BUS:-}" ]; then
+    VORLO_OWN_SESSION_BUS=1 exec dbus-run-session -- bash "$0" "$@"
+fi
+
+vorlo_binary=$1
+. "$(dirname "$0")/x11_session.sh"
+
+terminal_pid=
+# Orca is the terminal's one child; it may take its time over a SIGTERM, and
+# after 5 s it is killed.
+end_orca() {
+    local orca_pid
+    if [ -n "$terminal_pid" ]; then
+        orca_pid=$(pgrep -P "$terminal_pid" || true)
+        if [ -n "$orca_pid" ]; then
+            kill "$orca_pid" 2>/dev/null || true
+            for _ in $(seq 50); do
+                kill -0 "$orca_pid" 2>/dev/null || break
+                sleep 0.1
+            done
+            kill -KILL "$orca_pid" 2>/dev/null || true
+        fi
+        wait "$terminal_pid" 2>/dev/null || true
+    fi
+}
+trap 'end_orca; cleanup' EXIT
+
+app=$work/app
+mkdir -p "$app" "$work/orca-home"
+cp "$vorlo_binary" "$app/vorlo"
+write_test_pair "$app"
+game_binary=$app/vorlo
+log=$work/orca.log
+
+# Utterances after line n of Orca's log; key echo ("return ") ends in a space.
+spoken_since() { # n
+    tail -n +"$(($1 + 1))" "$log" | sed -n "s/.* - SPEECH OUTPUT: '\([^']*\)'.*/\1/p" | grep -v ' $' ||
+        true
+}
+has_said() { # n utterance
+    spoken_since "$1" | grep -qxF "$2"
+}
+log_lines() { wc -l <"$log"; }
+# Waits up to 30 s for Orca to say the last line of what, then compares all
+# it said since line n with what.
+hears() { # n what description
+    local last
+    last=$(tail -n1 <<<"$2")
+    for _ in $(seq 300); do
+        has_said "$1" "$last" && break
+        sleep 0.1
+    done
+    [ "$(spoken_since "$1")" = "$2" ] ||
+        fail "on $3 Orca said [$(spoken_since "$1" | paste -sd '|')], not [$(paste -sd '|' <<<"$2")]"
+}
+
+start_display
+start_window_manager openbox
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+
+# No speech server: Speech Dispatcher's client finds no command to start one.
+# Orca writes its log through a terminal of its own, which makes each line
+# reach the file at once; written to a file it would wait in a buffer.
+HOME=$work/orca-home SPEECHD_CMD=$work/no-speech-server \
+    script -qfec "exec orca --user-prefs '$work/orca' --debug-file=/dev/tty" "$log" \
+    </dev/null >"$work/orca.out" 2>&1 &
+terminal_pid=$!
+hears 0 "Screen reader on." "its start"
+
+start_game
+poll main_window || fail "the main window did not appear"
+hears 0 "$(printf '%s\n' "Screen reader on." "Vorlo! for Win 2.0 frame.")" "the window's activation"
+
+# Puzzle 1 of the test pair: cell 13 dark, and cell 13's press lights it.
+from=$(log_lines)
+type_keys Right
+hears "$from" "$(printf '%s\n' "Cell 13 check box not checked." "dark.")" "the cursor's first showing"
+
+from=$(log_lines)
+type_keys Return
+hears "$from" "$(printf '%s\n' "checked" "notification Step 001/010." "Your/Best Steps.")" \
+    "a press by Enter"
+
+from=$(log_lines)
+click_cell 13
+hears "$from" "$(printf '%s\n' "not checked" "notification Step 002/010." "Your/Best Steps.")" \
+    "a press by click"
+
+echo "PASS: Orca speaks the focused cell, and each press's new check and steps"
