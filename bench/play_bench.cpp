@@ -41,7 +41,8 @@ public:
 
 // The sources are never asked: no start-up runs here.
 vorlo::StartUpSources NoSources() {
-    return {[] { return std::string(); }, [] { return std::uint32_t{0}; }};
+    const auto noDir = [] { return std::string(); };
+    return {noDir, noDir, [] { return std::uint32_t{0}; }};
 }
 
 void ReportAllocations(benchmark::State& state, std::size_t count) {

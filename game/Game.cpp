@@ -1,6 +1,7 @@
 #include "game/Game.h"
 
 #include "game/DataDir.h"
+#include "game/DataPlaces.h"
 #include "game/NumberText.h"
 #include "game/RandomWalk.h"
 #include "model/PuzzleFiles.h"
@@ -35,24 +36,44 @@ std::int16_t Stepped(std::int16_t k, int step) {
 } // namespace
 
 StartUpSources SystemStartUpSources() {
-    return {ProgramDataDir, [] { return TimeOfDaySeed(std::chrono::system_clock::now()); }};
+    const auto libraryDir = [] {
+        return LibraryDirectory(ProgramDataDir(), VORLO_DATA_FROM_PROGRAM);
+    };
+    return {libraryDir,
+            [libraryDir] { return PlayerProgressDirectory(ProgramDataDir(), libraryDir()); },
+            [] { return TimeOfDaySeed(std::chrono::system_clock::now()); }};
 }
 
 Game::Game(GameView& view, StartUpSources sources) : view_(view), sources_(std::move(sources)) {
     stepsText_.reserve(sizeof LongestStepsText);
 }
 
-const std::string& Game::DataDir() const {
-    if (dataDir_.empty())
+namespace {
+
+// A source that finds no folder must never lead to the current directory.
+const std::string& Found(std::string& folder, const std::function<std::string()>& source) {
+    if (folder.empty())
+        folder = source();
+    if (folder.empty())
         throw EInOutError(InOutCode::ProgramFileUnknown);
-    return dataDir_;
+    return folder;
+}
+
+} // namespace
+
+const std::string& Game::LibraryDir() {
+    return Found(libraryDir_, sources_.libraryDir);
+}
+
+const std::string& Game::ProgressDir() {
+    return Found(progressDir_, sources_.progressDir);
 }
 
 void Game::FormCreate() {
     random_.Seed(sources_.seed());
     state_.RandomMode = false;
-    dataDir_ = sources_.dataDir();
-    ReadCurrentNumber(DataDir(), state_.CurrentNumber);
+    LibraryDir();
+    ReadCurrentNumber(ProgressDir(), state_.CurrentNumber);
     LoadNumberedPuzzle(state_.CurrentNumber);
 }
 
@@ -85,8 +106,8 @@ void Game::RestartPuzzle() {
 }
 
 void Game::LoadNumberedPuzzle(std::int16_t number) {
-    const BoardBits board = ReadPuzzle(DataDir(), number);
-    const std::uint8_t best = SaveNumberAndReadBest(DataDir(), number);
+    const BoardBits board = ReadPuzzle(LibraryDir(), number);
+    const std::uint8_t best = SaveNumberAndReadBest(ProgressDir(), number);
     state_.RandomMode = false;
     state_.CurrentNumber = number;
     state_.BoardBits = board;
@@ -115,20 +136,24 @@ void Game::AfterPress() {
     ShowSteps();
     if (AnyCellLit())
         return;
+    const char* message = CongratulationsText;
+    const std::uint16_t shownBest = state_.BestSteps;
     if (!state_.RandomMode && state_.Steps < state_.BestSteps) {
-        WriteBestSteps(DataDir(), state_.CurrentNumber, state_.Steps);
-        // The next load brings its own best; should it fail, this puzzle stays
-        // and the record just stored is the one to beat.
-        state_.BestSteps = state_.Steps;
-        state_.BestText = PaddedNumber(state_.Steps, 3);
-        view_.ShowMessageBox(RecordText);
-        // While the box was open the label showed the win against the old
-        // best; from now on it shows the record, also where the next puzzle
-        // fails to load.
-        ShowSteps();
-    } else {
-        view_.ShowMessageBox(CongratulationsText);
+        // The best on disk decides, so that the one in memory follows it: it
+        // may be lower than the one read at the load, written by another copy
+        // or left by a write whose close failed.
+        const BestOnDisk disk = WriteBestSteps(ProgressDir(), state_.CurrentNumber, state_.Steps);
+        state_.BestSteps = disk.best;
+        state_.BestText = PaddedNumber(disk.best, 3);
+        if (disk.improved)
+            message = RecordText;
     }
+    view_.ShowMessageBox(message);
+    // While the box was open the label showed the win against the best of the
+    // load; from now on it shows the best on disk, also where the next puzzle
+    // fails to load.
+    if (state_.BestSteps != shownBest)
+        ShowSteps();
     if (state_.RandomMode) {
         MakeRandomPuzzle(static_cast<std::uint8_t>(state_.BestSteps & 0xFF));
         return;

@@ -31,11 +31,15 @@ struct PlayState {
     bool operator==(const PlayState&) const = default;
 };
 
-// Where start-up takes its data directory and its seed; tests replace both.
+// Where the game takes the folders of its files and its seed; tests replace
+// them. Each folder ends with its separator; finding one may fail with
+// EInOutError, and is then tried again when the folder is next needed.
 struct StartUpSources {
-    std::function<std::string()> dataDir;
+    std::function<std::string()> libraryDir;  // vorlo.dat and the help
+    std::function<std::string()> progressDir; // the player's vorlo.usr
     std::function<std::uint32_t()> seed;
 };
+// The folders of game/DataPlaces.h for the running program.
 StartUpSources SystemStartUpSources();
 
 class Game {
@@ -43,12 +47,14 @@ public:
     explicit Game(GameView& view, StartUpSources sources = SystemStartUpSources());
 
     const PlayState& State() const { return state_; }
-    // The program's directory found by FormCreate. Where it could not be
-    // found, this and every file operation throw EInOutError with code
-    // ProgramFileUnknown: no file is ever looked for anywhere else.
-    const std::string& DataDir() const;
+    // The folders of the library and of the progress file, found when first
+    // needed and kept once found. Where one cannot be found, this and every
+    // file operation on its file throw the EInOutError that says why: no file
+    // is ever looked for anywhere else.
+    const std::string& LibraryDir();
+    const std::string& ProgressDir();
 
-    // Seeds the random source, finds DataDir and resumes the saved puzzle.
+    // Seeds the random source, finds both folders and resumes the saved puzzle.
     void FormCreate();
 
     // The player's commands, one per handler of the main window.
@@ -80,7 +86,8 @@ private:
     GameView& view_;
     StartUpSources sources_;
     RandomSource random_;
-    std::string dataDir_; // empty while unknown
+    std::string libraryDir_;  // empty while unknown
+    std::string progressDir_; // empty while unknown
     PlayState state_;
     // Reused for every steps label, so that a press allocates nothing here
     // (the window makes its own copy of the text).

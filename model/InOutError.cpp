@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <utility>
 
 namespace vorlo {
 
@@ -21,6 +22,9 @@ std::string InOutMessage(int code) {
         return "ディスクがいっぱいです";
     case InOutCode::ProgramFileUnknown:
         return "プログラムファイルの場所が分かりません (/proc/self/exe も起動時のパスも読めません)";
+    case InOutCode::ProgressFolderUnknown:
+        return "進行状況を保存するフォルダが分かりません (XDG_DATA_HOME も HOME "
+               "も絶対パスではありません)";
     default:
         break;
     }
@@ -36,7 +40,7 @@ std::string InOutMessage(int code) {
 //   EACCES, EPERM, EROFS, EISDIR        -> 5   access denied
 //   ENOSPC, EDQUOT, EFBIG               -> 101 disk full
 // Every other host error becomes 1000 + errno. Host error numbers are
-// positive, so these codes lie above every code of the file layer (2 to 150)
+// positive, so these codes lie above every code of the file layer (2 to 151)
 // and stay distinct from one another: the player sees "I/O エラー (1005)" for
 // EIO and can still tell which host error it was. Short reads (100), short
 // writes (101) and negative seek positions (131) are detected by the file
@@ -66,6 +70,7 @@ int InOutCodeForErrno(int hostError) {
     }
 }
 
-EInOutError::EInOutError(int code) : std::runtime_error(InOutMessage(code)), code_(code) {}
+EInOutError::EInOutError(int code, std::string path)
+    : std::runtime_error(InOutMessage(code)), code_(code), path_(std::move(path)) {}
 
 } // namespace vorlo

@@ -20,6 +20,9 @@ inline constexpr int NegativeSeek = 131;
 // The system tells neither the running program's file nor the path it was
 // started by, so the data directory beside it is unknown and no file is opened.
 inline constexpr int ProgramFileUnknown = 150;
+// Neither XDG_DATA_HOME nor a home directory names a folder for the player's
+// progress file.
+inline constexpr int ProgressFolderUnknown = 151;
 } // namespace InOutCode
 
 // The text shown to the player for an I/O code, without the closing full stop.
@@ -30,12 +33,16 @@ int InOutCodeForErrno(int hostError);
 
 class EInOutError : public std::runtime_error {
 public:
-    explicit EInOutError(int code);
+    // path: the file or folder the failure concerns, where the thrower knows
+    // one that the player can act on; empty otherwise.
+    explicit EInOutError(int code, std::string path = {});
 
     int ErrorCode() const noexcept { return code_; }
+    const std::string& Path() const noexcept { return path_; }
 
 private:
     int code_;
+    std::string path_;
 };
 
 } // namespace vorlo

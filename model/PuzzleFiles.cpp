@@ -56,11 +56,20 @@ std::uint8_t SaveNumberAndReadBest(const std::string& dataDir, std::int16_t k) {
     return best;
 }
 
-void WriteBestSteps(const std::string& dataDir, std::int16_t k, std::uint16_t steps) {
+BestOnDisk WriteBestSteps(const std::string& dataDir, std::int16_t k, std::uint16_t steps) {
     RecordFile progress(dataDir + ProgressFileName, OpenMode::ReadWrite, ProgressRecordSize);
     progress.Seek(k + 1);
-    WriteByte(progress, static_cast<std::uint8_t>(steps & 0xFF));
+    progress.LockRecord();
+    const std::uint8_t stored = ReadByte(progress);
+    if (steps >= stored) {
+        progress.Close();
+        return {stored, false};
+    }
+    const auto best = static_cast<std::uint8_t>(steps);
+    progress.Seek(k + 1);
+    WriteByte(progress, best);
     progress.Close();
+    return {best, true};
 }
 
 void ReadCurrentNumber(const std::string& dataDir, std::int16_t& currentNumber) {

@@ -41,8 +41,20 @@ BoardBits ReadPuzzle(const std::string& dataDir, std::int16_t k);
 // step stays written.
 std::uint8_t SaveNumberAndReadBest(const std::string& dataDir, std::int16_t k);
 
-// Stores the low byte of steps as the best-steps byte of puzzle k.
-void WriteBestSteps(const std::string& dataDir, std::int16_t k, std::uint16_t steps);
+// What a record attempt found and left: the best-steps byte of the puzzle now
+// on disk, and whether it is the count just stored.
+struct BestOnDisk {
+    std::uint8_t best;
+    bool improved;
+
+    bool operator==(const BestOnDisk&) const = default;
+};
+
+// Stores the low byte of steps as the best-steps byte of puzzle k where it is
+// below the byte on disk, read under a lock on that byte within the same
+// operation: a record only ever goes down, whatever another copy of the game
+// wrote meanwhile or an earlier failed close left there.
+BestOnDisk WriteBestSteps(const std::string& dataDir, std::int16_t k, std::uint16_t steps);
 
 // Reads the current puzzle number into currentNumber in the file's own order:
 // currentNumber takes byte 0 as soon as it is read, then byte 1 is added as the

@@ -71,6 +71,17 @@ void RecordFile::Seek(std::int32_t record) {
     position_ = position;
 }
 
+void RecordFile::LockRecord() {
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = position_;
+    lock.l_len = recordSize_;
+    while (::fcntl(fd_.Get(), F_OFD_SETLKW, &lock) != 0)
+        if (errno != EINTR)
+            ThrowHostError();
+}
+
 void RecordFile::Read(std::span<std::uint8_t> record) {
     assert(record.size() == static_cast<std::size_t>(recordSize_));
     Transfer(record, position_, InOutCode::ReadBeyondEnd,

@@ -27,6 +27,13 @@ public:
     // before it reaches the system.
     void Seek(std::int32_t record);
 
+    // Takes a write lock on the record at the current position, waiting for
+    // another process that holds it; the lock goes with the close. The lock
+    // belongs to this open file alone (an open file description lock), so it
+    // never meets a lock that the same process holds on another part of the
+    // file through another descriptor.
+    void LockRecord();
+
     // Reads one whole record at the current position and moves past it. A read
     // that meets the end of the file first fails with code 100.
     void Read(std::span<std::uint8_t> record);

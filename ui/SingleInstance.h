@@ -1,14 +1,17 @@
 #pragma once
 
-// One copy of the game per user and desktop session: the first copy holds an
-// exclusive flock on a lock file in a directory of the user's own. The kernel
-// drops the lock when that copy ends in any way, a crash included, so a
-// stale lock file never keeps the game from starting.
+// One copy of the game per progress file. The first copy holds a write lock
+// on the file's first two bytes, the current puzzle number, which only the
+// copy that plays on the file may change; a second start on the same file,
+// from any display, session or environment, finds it taken. Copies of other
+// players, on their own progress files, play at the same time.
 //
-// The directory is the user's runtime directory or, where that is unusable
-// or its lock cannot be made, one in the user's cache directory: places that
-// no other user can create or change, so nobody else can keep the game from
-// starting. Where neither gives a lock, the copy runs without one and says so.
+// The lock belongs to the open file that holds it (an open file description
+// lock): the game's own file operations, which open and close the file
+// afresh, neither release it nor meet it, and the kernel drops it when the
+// copy ends in any way, a crash included. Where the file cannot be opened
+// for writing, there is nothing a second copy could spoil, and the copy runs
+// without a lock and says so.
 
 #include "model/FileDescriptor.h"
 
@@ -16,31 +19,19 @@
 
 namespace vorlo {
 
-struct LockPlace {
-    std::string runtimeDir;  // $XDG_RUNTIME_DIR; may be empty
-    std::string fallbackDir; // made with mode 0700, and its parent if missing; may be empty
-    std::string session;     // names the desktop session in the lock file's name
-    std::string host;        // also in the name in fallbackDir, which a shared home shares
-};
-
-// The place for this process: its runtime directory, $XDG_CACHE_HOME/vorlo
-// (~/.cache/vorlo by default), the session from WAYLAND_DISPLAY or DISPLAY
-// with the same display always named alike, and the host name.
-LockPlace SessionLockPlace();
-
 enum class InstanceLock {
-    Held,          // this copy is the only one
-    HeldElsewhere, // another copy of this session runs
-    Unavailable,   // no lock could be made: the game runs without one
+    Held,          // this copy is the only one on the file
+    HeldElsewhere, // another copy plays on the file
+    Unavailable,   // no lock could be taken: the game runs without one
 };
 
 class SingleInstanceLock {
 public:
-    explicit SingleInstanceLock(const LockPlace& place);
+    explicit SingleInstanceLock(const std::string& progressFile);
 
     InstanceLock State() const { return state_; }
-    // For Unavailable, the line for standard error: each place and why it
-    // gave no lock. Empty otherwise.
+    // For Unavailable, the line for standard error that says why. Empty
+    // otherwise.
     const std::string& Problem() const { return problem_; }
 
 private:

@@ -197,7 +197,7 @@ void TForm1::Index1Click() {
     Guarded([&] {
         if (!Help)
             Help = new HelpWindow(this);
-        Help->ShowTopic(game_.DataDir() + HelpFileName, QString::fromLatin1(HelpTopic));
+        Help->ShowTopic(game_.LibraryDir() + HelpFileName, QString::fromLatin1(HelpTopic));
     });
 }
 

@@ -128,15 +128,16 @@ TEST(UnknownDataDirTest, EveryFileOperationFailsAndNoOtherFileIsOpened) {
     const Bytes progress = current.Read(ProgressFileName);
     for (const bool sourceThrows : {true, false}) {
         RecordingView view;
-        Game game(view, {[sourceThrows]() -> std::string {
-                             if (sourceThrows)
-                                 throw EInOutError(InOutCode::ProgramFileUnknown);
-                             return "";
-                         },
-                         [] { return 0u; }});
+        const auto unknownDir = [sourceThrows]() -> std::string {
+            if (sourceThrows)
+                throw EInOutError(InOutCode::ProgramFileUnknown);
+            return "";
+        };
+        Game game(view, {unknownDir, unknownDir, [] { return 0u; }});
         const int unknown = InOutCode::ProgramFileUnknown;
         EXPECT_EQ(ErrorCodeOf([&] { game.FormCreate(); }), unknown);
-        EXPECT_EQ(ErrorCodeOf([&] { game.DataDir(); }), unknown);
+        EXPECT_EQ(ErrorCodeOf([&] { game.LibraryDir(); }), unknown);
+        EXPECT_EQ(ErrorCodeOf([&] { game.ProgressDir(); }), unknown);
         EXPECT_EQ(ErrorCodeOf([&] { game.FileNext(); }), unknown);
         EXPECT_EQ(ErrorCodeOf([&] { game.FilePrevious(); }), unknown);
         EXPECT_EQ(ErrorCodeOf([&] { PressAll(game, {1, 1}); }), unknown) << "a numbered win";

@@ -18,7 +18,8 @@ TEST(StartUpTest, ResumesTheSavedPuzzleAndChangesNoByte) {
     Game game(view, SourcesFor(files));
     game.FormCreate();
     EXPECT_EQ(view.Take(), ShownLog("No.0001", "Step 000/010", OnePressPuzzle(1)));
-    EXPECT_EQ(game.DataDir(), files.Dir());
+    EXPECT_EQ(game.LibraryDir(), files.Dir());
+    EXPECT_EQ(game.ProgressDir(), files.Dir());
     EXPECT_EQ(game.State().CurrentNumber, 1);
     EXPECT_EQ(game.State().BestText, "010");
     EXPECT_FALSE(game.State().RandomMode);

@@ -60,7 +60,6 @@ void RunOperation(Operation operation, const std::string& dataDir, std::int16_t 
 
 const std::vector<Operation> AllOperations{Operation::ReadPuzzle, Operation::SaveNumberAndReadBest,
                                            Operation::WriteBestSteps, Operation::ReadCurrentNumber};
-const std::vector<Operation> Writers{Operation::SaveNumberAndReadBest, Operation::WriteBestSteps};
 
 enum class Fault {
     MissingFiles,
@@ -137,7 +136,9 @@ std::vector<FaultCase> FaultCases() {
     add(Fault::NameTooLong, "NameTooLong", AllOperations, 3);
     add(Fault::SymlinkLoop, "SymlinkLoop", AllOperations, 3);
     add(Fault::NoFreeDescriptor, "NoFreeDescriptor", AllOperations, 4);
-    add(Fault::DiskFull, "DevFull", Writers, 101);
+    // A record is only written below the byte read first, and /dev/full
+    // reads as zeros, below which nothing goes: only the number is written.
+    add(Fault::DiskFull, "DevFull", {Operation::SaveNumberAndReadBest}, 101);
     // A FIFO neither blocks the open nor takes a positioned read or write.
     add(Fault::Fifo, "Fifo", AllOperations, 1000 + ESPIPE);
     return cases;

@@ -205,25 +205,36 @@ struct BestSteps {
     std::int16_t k;
     std::uint16_t steps;
     std::size_t offset;
-    std::uint8_t byte;
+    BestOnDisk result; // the byte at offset afterwards, and whether it is steps
 };
 
 using WriteBestStepsTest = DataFilesTableTest<BestSteps>;
 
-TEST_P(WriteBestStepsTest, WritesOneByteAndNothingElse) {
-    WriteBestSteps(DataDir(), GetParam().k, GetParam().steps);
+// A record goes down, never up or sideways, and touches no other byte.
+TEST_P(WriteBestStepsTest, StoresOnlyABetterCountInItsOneByte) {
+    EXPECT_EQ(WriteBestSteps(DataDir(), GetParam().k, GetParam().steps), GetParam().result);
     Bytes expected = test::FreshProgress();
-    expected[GetParam().offset] = GetParam().byte;
+    expected[GetParam().offset] = GetParam().result.best;
     EXPECT_EQ(Progress(), expected);
     EXPECT_EQ(Library(), test::DistinctLibrary());
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, WriteBestStepsTest,
-                         ::testing::Values(BestSteps{"NewRecordNineOnPuzzle6", 6, 9, 7, 9},
-                                           BestSteps{"FirstPuzzle", 1, 0, 2, 0},
-                                           BestSteps{"LastPuzzle", 2000, 254, 2001, 254},
-                                           BestSteps{"LowByteOfSteps", 3, 0x0109, 4, 0x09}),
+                         ::testing::Values(BestSteps{"NewRecordNineOnPuzzle6", 6, 9, 7, {9, true}},
+                                           BestSteps{"FirstPuzzle", 1, 0, 2, {0, true}},
+                                           BestSteps{"LastPuzzle", 2000, 204, 2001, {204, true}},
+                                           BestSteps{"EqualToTheBest", 3, 10, 4, {10, false}},
+                                           BestSteps{"AboveTheBest", 3, 11, 4, {10, false}},
+                                           BestSteps{"AboveAByte", 200, 0x0109, 201, {205, false}}),
                          RowName);
+
+// The byte on disk decides, not the best the caller read before: another
+// copy may have stored a better one since.
+TEST_F(DataFilesTest, ABetterCountOnDiskIsKept) {
+    WriteBestSteps(DataDir(), 1, 5);
+    EXPECT_EQ(WriteBestSteps(DataDir(), 1, 7), (BestOnDisk{5, false}));
+    EXPECT_EQ(Progress()[2], 5);
+}
 
 struct CurrentNumber {
     const char* name;

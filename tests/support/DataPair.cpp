@@ -44,7 +44,8 @@ DataFiles::DataFiles(std::int16_t number, const std::function<BoardBits(int k)>&
 }
 
 StartUpSources SourcesFor(const ScratchDir& dir, std::uint32_t seed) {
-    return {[path = dir.Dir()] { return path; }, [seed] { return seed; }};
+    const auto folder = [path = dir.Dir()] { return path; };
+    return {folder, folder, [seed] { return seed; }};
 }
 
 } // namespace vorlo::test

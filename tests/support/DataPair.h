@@ -38,7 +38,7 @@ public:
                        const std::function<BoardBits(int k)>& puzzle = OnePressPuzzle);
 };
 
-// Start-up sources that give the game dir and seed.
+// Start-up sources that give the game dir for both files, and seed.
 StartUpSources SourcesFor(const ScratchDir& dir, std::uint32_t seed = 0);
 
 } // namespace vorlo::test

@@ -160,7 +160,7 @@ private slots:
         for (const char* name : {PuzzleLibraryName, ProgressFileName})
             test::WriteBytes(dir + name, files.Read(name));
         WriteBytes(dir + HelpFileName, ShippedHelp());
-        TForm1 form({[dir] { return dir; }, [] { return 1u; }});
+        TForm1 form({[dir] { return dir; }, [dir] { return dir; }, [] { return 1u; }});
         form.FormCreate();
         QCOMPARE(form.Label1->text(), "No.0001");
         form.Index1->trigger();
@@ -197,8 +197,10 @@ private slots:
     // Where the program's directory is unknown, the help is looked for
     // nowhere else: Help > Index shows the error of the file operations.
     void helpIndexWithoutTheProgramsDirectoryShowsTheErrorBox() {
-        TForm1 form({[]() -> std::string { throw EInOutError(InOutCode::ProgramFileUnknown); },
-                     [] { return 1u; }});
+        const auto unknownDir = []() -> std::string {
+            throw EInOutError(InOutCode::ProgramFileUnknown);
+        };
+        TForm1 form({unknownDir, unknownDir, [] { return 1u; }});
         test::WhenModalOpens([](QWidget*) {});
         form.FormCreate();
         QString text;

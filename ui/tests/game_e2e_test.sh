@@ -4,7 +4,8 @@
 # beside it, centred on the screen as is, the board is read from screenshots
 # by the discs' colours, a click on a cell solves puzzle 1, the box opens
 # centred and is closed with its Ok button, puzzle 2 follows and the record
-# is in the progress file. A second copy exits 0 at once, and a later start resumes on
+# is in the progress file. A second copy on the same progress file exits 0 at
+# once, whatever its display and runtime directory, and a later start resumes on
 # puzzle 2. Started again at display scale 2, every cell has its whole
 # outline two device pixels wide, and puzzle 2 is won with the keyboard alone.
 #
@@ -65,6 +66,11 @@ second_ms=$((($(date +%s%N) - second_start) / 1000000))
 [ "$(xdotool search --onlyvisible --name '^Vorlo! for Win 2\.0$' | wc -l)" -eq 1 ] ||
     fail "the second copy showed a window"
 cmp -s "$app/vorlo.usr" "$work/progress.played" || fail "the second copy wrote the progress file"
+# The lock is the progress file's: a copy from another environment, with no
+# runtime directory and another display, finds the first copy all the same.
+env -u XDG_RUNTIME_DIR DISPLAY=:99999 timeout 10 "$app/vorlo" ||
+    fail "a second copy from another environment did not exit 0 (status $?)"
+cmp -s "$app/vorlo.usr" "$work/progress.played" || fail "the other environment's copy wrote"
 
 # --- Ended and started again: it resumes on puzzle 2.
 end_game

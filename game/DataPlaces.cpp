@@ -1,0 +1,219 @@
+#include "game/DataPlaces.h"
+
+#include "model/FileDescriptor.h"
+#include "model/InOutError.h"
+#include "model/PuzzleFiles.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
+#include <optional>
+#include <pwd.h>
+#include <string_view>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace vorlo {
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr char TemporaryStem[] = ".vorlo.usr.";
+
+[[noreturn]] void Fail(const std::string& path, int error = errno) {
+    throw EInOutError(InOutCodeForErrno(error), path);
+}
+
+bool Exists(const std::string& path) {
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0;
+}
+
+bool IsAbsolute(const std::string& path) {
+    return !path.empty() && path.front() == '/';
+}
+
+// The whole progress file at path, or nothing where it is no regular file or
+// not of the progress file's size: such a file is not copied for anyone.
+std::optional<Bytes> WholeProgressFile(const std::string& path) {
+    const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    struct stat status {};
+    if (!fd.IsOpen() || ::fstat(fd.Get(), &status) != 0 || !S_ISREG(status.st_mode) ||
+        status.st_size != ProgressFileSize)
+        return std::nullopt;
+    Bytes bytes(ProgressFileSize + 1);
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::read(fd.Get(), bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += static_cast<std::size_t>(n);
+    }
+    if (done != ProgressFileSize)
+        return std::nullopt;
+    bytes.resize(done);
+    return bytes;
+}
+
+// Each missing folder of path, parents first, private to the player as the
+// base-directory rules ask.
+void MakeFolders(const std::string& path) {
+    for (std::size_t end = path.find('/', 1); end != std::string::npos;
+         end = path.find('/', end + 1)) {
+        const std::string folder = path.substr(0, end);
+        if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+            Fail(folder + '/');
+    }
+}
+
+bool IsTemporaryName(std::string_view name) {
+    const std::string_view stem = TemporaryStem;
+    return name.size() == stem.size() + 6 && name.starts_with(stem) &&
+           std::all_of(name.begin() + stem.size(), name.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
+// Temporaries of starts that were killed before they gave theirs its name.
+// Only called under the folder's lock, which every start takes first.
+void RemoveStaleTemporaries(int folder) {
+    DIR* listing = ::fdopendir(::dup(folder));
+    if (listing == nullptr)
+        return;
+    while (const dirent* entry = ::readdir(listing)) {
+        struct stat status {};
+        if (IsTemporaryName(entry->d_name) &&
+            ::fstatat(folder, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(status.st_mode) && status.st_uid == ::geteuid())
+            ::unlinkat(folder, entry->d_name, 0);
+    }
+    ::closedir(listing);
+}
+
+bool WriteAll(int fd, const Bytes& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = ENOSPC;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// The permissions a plainly created file gets, rather than mkstemp's 0600.
+mode_t CreationMode() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+// Writes bytes as folder's progress file: under a temporary name, synced,
+// then linked to its own name, which never replaces a file that is there.
+void PlaceProgressFile(const std::string& folder, int folderFd, const Bytes& bytes) {
+    const std::string target = folder + ProgressFileName;
+    std::string temporary = folder + TemporaryStem + "XXXXXX";
+    FileDescriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
+    if (!file.IsOpen())
+        Fail(target);
+    const bool written = ::fchmod(file.Get(), CreationMode()) == 0 && WriteAll(file.Get(), bytes) &&
+                         ::fsync(file.Get()) == 0 && file.Close();
+    const int error = errno;
+    const bool linked =
+        written && (::link(temporary.c_str(), target.c_str()) == 0 || errno == EEXIST);
+    const int linkError = errno;
+    ::unlink(temporary.c_str());
+    if (!written)
+        Fail(target, error);
+    if (!linked)
+        Fail(target, linkError);
+    ::fsync(folderFd);
+}
+
+void MakeProgressFile(const std::string& folder, const std::vector<std::string>& seeds) {
+    MakeFolders(folder);
+    const FileDescriptor folderFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folderFd.IsOpen())
+        Fail(folder);
+    // Two first starts at once take turns; the second finds the file made.
+    if (::flock(folderFd.Get(), LOCK_EX) == 0)
+        RemoveStaleTemporaries(folderFd.Get());
+    if (Exists(folder + ProgressFileName))
+        return;
+    for (const std::string& seed : seeds)
+        if (const std::optional<Bytes> bytes = WholeProgressFile(seed)) {
+            PlaceProgressFile(folder, folderFd.Get(), *bytes);
+            return;
+        }
+    throw EInOutError(InOutCode::FileNotFound, seeds.back());
+}
+
+bool PlayerMayWrite(const std::string& path) {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+           ::faccessat(AT_FDCWD, path.c_str(), R_OK | W_OK, AT_EACCESS) == 0;
+}
+
+std::string Environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+// $HOME where it is an absolute path, else the user database's.
+std::string HomeDirectory() {
+    const std::string home = Environment("HOME");
+    if (IsAbsolute(home))
+        return home;
+    const passwd* user = ::getpwuid(::geteuid());
+    return user && user->pw_dir ? user->pw_dir : "";
+}
+
+} // namespace
+
+std::string LibraryDirectory(const std::string& programDir, const std::string& dataFromProgram) {
+    if (Exists(programDir + PuzzleLibraryName) || dataFromProgram.empty())
+        return programDir;
+    const std::string installed = programDir + dataFromProgram;
+    return Exists(installed + PuzzleLibraryName) ? installed : programDir;
+}
+
+std::string PlayerDataDirectory(const std::string& xdgDataHome, const std::string& home) {
+    if (IsAbsolute(xdgDataHome))
+        return xdgDataHome + "/vorlo/";
+    if (IsAbsolute(home))
+        return home + "/.local/share/vorlo/";
+    return "";
+}
+
+std::string ProgressDirectory(const std::string& programDir, const std::string& libraryDir,
+                              const std::string& playerDir) {
+    if (PlayerMayWrite(programDir + ProgressFileName))
+        return programDir;
+    if (playerDir.empty())
+        throw EInOutError(InOutCode::ProgressFolderUnknown);
+    if (!Exists(playerDir + ProgressFileName))
+        MakeProgressFile(playerDir, {programDir + ProgressFileName,
+                                     programDir + EarlierGameFolder + ProgressFileName,
+                                     libraryDir + FreshProgressName});
+    return playerDir;
+}
+
+std::string PlayerProgressDirectory(const std::string& programDir, const std::string& libraryDir) {
+    return ProgressDirectory(programDir, libraryDir,
+                             PlayerDataDirectory(Environment("XDG_DATA_HOME"), HomeDirectory()));
+}
+
+} // namespace vorlo
