@@ -11,18 +11,17 @@
 # link into it): the link is replaced by the program, the old directory is
 # left as it was, and the game resumes the old progress from it.
 #
-# Usage: installed_game_test.sh BUILD_DIR
+# Usage: installed_game_test.sh BUILD_DIR BINDIR DATADIR LIBEXECDIR MANDIR
+# (the install's folders relative to the prefix)
 set -euo pipefail
 
 build_dir=$1
+bindir=$2
+datadir=$3
+libexecdir=$4
+mandir=$5
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 . "$source_dir/ui/tests/x11_session.sh"
-
-cached() { sed -n "s/^$1:[A-Z]*=//p" "$build_dir/CMakeCache.txt"; }
-bindir=$(cached CMAKE_INSTALL_BINDIR)
-datadir=$(cached CMAKE_INSTALL_DATADIR)
-libexecdir=$(cached CMAKE_INSTALL_LIBEXECDIR)
-mandir=$(cached CMAKE_INSTALL_MANDIR)
 
 manifest=$work/manifest.txt
 install_game() { # prefix
