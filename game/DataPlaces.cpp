@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <optional>
 #include <pwd.h>
+#include <stdio.h>
 #include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -121,8 +122,23 @@ mode_t CreationMode() {
     return 0666 & ~mask;
 }
 
+// Gives the temporary its own name unless a file has it already: the
+// rename leaves nothing behind; where the file system has no such rename
+// (NFS), a second name and the removal of the first.
+bool GiveName(const std::string& temporary, const std::string& target) {
+    if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return errno == EEXIST;
+    const bool linked = ::link(temporary.c_str(), target.c_str()) == 0 || errno == EEXIST;
+    const int error = errno;
+    ::unlink(temporary.c_str());
+    errno = error;
+    return linked;
+}
+
 // Writes bytes as folder's progress file: under a temporary name, synced,
-// then linked to its own name, which never replaces a file that is there.
+// then given its own name, which never replaces a file that is there.
 void PlaceProgressFile(const std::string& folder, int folderFd, const Bytes& bytes) {
     const std::string target = folder + ProgressFileName;
     std::string temporary = folder + TemporaryStem + "XXXXXX";
@@ -131,15 +147,11 @@ void PlaceProgressFile(const std::string& folder, int folderFd, const Bytes& byt
         Fail(target);
     const bool written = ::fchmod(file.Get(), CreationMode()) == 0 && WriteAll(file.Get(), bytes) &&
                          ::fsync(file.Get()) == 0 && file.Close();
-    const int error = errno;
-    const bool linked =
-        written && (::link(temporary.c_str(), target.c_str()) == 0 || errno == EEXIST);
-    const int linkError = errno;
-    ::unlink(temporary.c_str());
-    if (!written)
+    if (!written || !GiveName(temporary, target)) {
+        const int error = errno;
+        ::unlink(temporary.c_str());
         Fail(target, error);
-    if (!linked)
-        Fail(target, linkError);
+    }
     ::fsync(folderFd);
 }
 

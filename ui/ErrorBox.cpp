@@ -5,6 +5,7 @@
 #include "ui/Screen.h"
 
 #include <QEvent>
+#include <QFile>
 #include <QMessageBox>
 #include <new>
 
@@ -49,7 +50,10 @@ QString FailureText(std::exception_ptr failure) {
     try {
         std::rethrow_exception(failure);
     } catch (const EInOutError& error) {
-        return WithFullStop(QString::fromStdString(InOutMessage(error.ErrorCode())));
+        QString text = WithFullStop(QString::fromStdString(InOutMessage(error.ErrorCode())));
+        if (!error.Path().empty())
+            text += u'\n' + QFile::decodeName(QByteArray::fromStdString(error.Path()));
+        return text;
     } catch (const std::bad_alloc&) {
         return WithFullStop(QStringLiteral("メモリが不足しています"));
     } catch (const std::exception& error) {
@@ -64,6 +68,8 @@ void ShowErrorBox(const QString& text) {
     ErrorBoxWindow box(QMessageBox::Critical, QString::fromLatin1(ApplicationTitle), text,
                        QMessageBox::Ok);
     box.setWindowIcon(MainIcon());
+    // A path in the text is shown as it is, whatever characters it holds.
+    box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
 }

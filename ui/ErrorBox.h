@@ -15,8 +15,9 @@ namespace vorlo {
 inline constexpr char ApplicationTitle[] = "Vorlo for Windows";
 
 // What the error box says about a failure, full stop included: a file
-// failure's message for its code, a lack of memory, any other standard
-// exception's own message, and for anything else a general message.
+// failure's message for its code, on a line of its own beneath it the file or
+// folder concerned where the failure names one; a lack of memory, any other
+// standard exception's own message, and for anything else a general message.
 QString FailureText(std::exception_ptr failure);
 
 // Shows text with a stop icon and one OK button, modal for the whole

@@ -149,6 +149,27 @@ INSTANTIATE_TEST_SUITE_P(
         WinCase{"StoredBestZero", 0, 0, "Step 001/000", "Congratulations.", 0, nullptr}),
     RowName);
 
+// Two copies on one progress file (as where no lock could be taken): the
+// first stores 3 for puzzle 5, the second, which read the old best 10 at its
+// load, then wins in 5. Its win is no record, the better best stays on disk,
+// and the label shows it.
+TEST_F(GameFixture, ABetterBestStoredByAnotherCopyIsKeptAndShown) {
+    RecordingView otherView;
+    Game other(otherView, SourcesFor(files));
+    other.FormCreate();
+    Win(other, 1);
+    ASSERT_EQ(files.Read(ProgressFileName).at(6), 3);
+
+    view.Take();
+    Win(*game, 2);
+    const Log won{StepsEntry("Step 005/010"), BoxEntry("Congratulations."),
+                  StepsEntry("Step 005/003")};
+    const Log next = ShownLog("No.0006", "Step 000/015", OnePressPuzzle(6));
+    EXPECT_EQ(Tail(view.Take(), won.size() + next.size()), Concat({won, next}))
+        << "the best in memory follows the disk";
+    EXPECT_EQ(files.Read(ProgressFileName).at(6), 3);
+}
+
 TEST_F(GameFixture, WinOnPuzzle2000GoesOnWithPuzzle1) {
     StartAt(2000);
     Win(*game);

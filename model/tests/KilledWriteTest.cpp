@@ -131,6 +131,24 @@ TEST_P(FailedCloseTest, IsReportedWithItsCode) {
     EXPECT_EQ(run->out, std::to_string(1000 + EIO) + '\n');
 }
 
+// A record whose close failed may be on disk while the game still holds the
+// old best: the next record attempt reads the disk, so a worse count never
+// replaces it.
+TEST(FailedRecordCloseTest, LeavesARecordThatIsNeverRaised) {
+    const test::DataFiles dir(1, test::DistinctWord);
+    std::string why;
+    const auto run = ProbeUnderStrace(dir, ProgressFileName, "close:error=EIO:when=1",
+                                      "WriteBestSteps", 1, &why);
+    if (!run)
+        GTEST_SKIP() << why;
+    ASSERT_EQ(run->out, std::to_string(1000 + EIO) + '\n');
+    ASSERT_EQ(dir.Read(ProgressFileName).at(2), 9)
+        << "the record reached the file before its close";
+    EXPECT_EQ(WriteBestSteps(dir.Dir(), 1, 9), (BestOnDisk{9, false}));
+    EXPECT_EQ(WriteBestSteps(dir.Dir(), 1, 10), (BestOnDisk{9, false}));
+    EXPECT_EQ(dir.Read(ProgressFileName).at(2), 9);
+}
+
 INSTANTIATE_TEST_SUITE_P(Operations, FailedCloseTest,
                          ::testing::Values(Operation{"ReadPuzzle", PuzzleLibraryName},
                                            Operation{"SaveNumberAndReadBest", ProgressFileName},

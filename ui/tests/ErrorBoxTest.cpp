@@ -29,6 +29,9 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("file failure") << Thrower([] { throw EInOutError(InOutCode::FileNotFound); })
                                       << "ファイルが見つかりません。";
+        QTest::newRow("file failure with its folder") << Thrower([] {
+            throw EInOutError(InOutCode::AccessDenied, "/home/<ann>/.local/share/vorlo/");
+        }) << "ファイルへのアクセスが拒否されました。\n/home/<ann>/.local/share/vorlo/";
         QTest::newRow("out of memory")
             << Thrower([] { throw std::bad_alloc(); }) << "メモリが不足しています。";
         QTest::newRow("logic error")

@@ -1,0 +1,245 @@
+#include "game/DataPlaces.h"
+
+#include "game/tests/GameTestSupport.h"
+#include "model/InOutError.h"
+#include "model/PuzzleFiles.h"
+#include "tests/support/RowName.h"
+#include "tests/support/RunProgram.h"
+
+#include <csignal>
+#include <filesystem>
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vorlo::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(LibraryDirectoryTest, IsBesideTheProgramElseTheInstalledDataFolder) {
+    const ScratchDir root;
+    fs::create_directories(root.Path("bin"));
+    fs::create_directories(root.Path("share/vorlo"));
+    const std::string bin = root.Path("bin/");
+    EXPECT_EQ(LibraryDirectory(bin, "../share/vorlo/"), bin) << "no library anywhere";
+    root.Write("share/vorlo/vorlo.dat", LibraryOf(OnePressPuzzle));
+    EXPECT_EQ(LibraryDirectory(bin, "../share/vorlo/"), bin + "../share/vorlo/");
+    root.Write("bin/vorlo.dat", LibraryOf(OnePressPuzzle));
+    EXPECT_EQ(LibraryDirectory(bin, "../share/vorlo/"), bin);
+}
+
+struct PlayerFolder {
+    const char* name;
+    const char* xdgDataHome;
+    const char* home;
+    const char* folder;
+};
+
+class PlayerDataDirectoryTest : public testing::TestWithParam<PlayerFolder> {};
+
+// The base-directory rules: a relative XDG_DATA_HOME is ignored.
+TEST_P(PlayerDataDirectoryTest, FollowsTheBaseDirectoryRules) {
+    EXPECT_EQ(PlayerDataDirectory(GetParam().xdgDataHome, GetParam().home), GetParam().folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Environments, PlayerDataDirectoryTest,
+    testing::Values(
+        PlayerFolder{"DataHomeSet", "/srv/ann/data", "/home/ann", "/srv/ann/data/vorlo/"},
+        PlayerFolder{"DataHomeUnset", "", "/home/ann", "/home/ann/.local/share/vorlo/"},
+        PlayerFolder{"DataHomeRelative", "data", "/home/ann", "/home/ann/.local/share/vorlo/"},
+        PlayerFolder{"NoHome", "", "", ""}, PlayerFolder{"RelativeHome", "", "ann", ""}),
+    RowName);
+
+TEST(ProgressDirectoryTest, WithoutAPlayerFolderTheErrorSaysSo) {
+    const ScratchDir root;
+    EXPECT_EQ(ErrorCodeOf([&] { ProgressDirectory(root.Dir(), root.Dir(), ""); }),
+              InOutCode::ProgressFolderUnknown);
+}
+
+// The player the probe runs as: an ordinary user where the test runs as
+// root, so that the program's folder is not the player's, else the tester.
+bool AsRoot() {
+    return ::geteuid() == 0;
+}
+constexpr uid_t OrdinaryUser = 65534;
+
+void BecomePlayer() {
+    if (AsRoot() && (::setgroups(0, nullptr) != 0 || ::setgid(OrdinaryUser) != 0 ||
+                     ::setuid(OrdinaryUser) != 0))
+        ::_exit(126);
+}
+
+enum class ProgramFile { None, Writable, ReadOnly };
+enum class Folder { Makeable, FileInTheWay, NotThePlayers };
+
+// Each seed of the player's file is a progress file of its own number, so
+// that the copy tells which one it came from.
+constexpr std::int16_t ProgramSeed = 7, EarlierSeed = 8, FreshSeed = 1, PlayersOwn = 9;
+
+struct PlaceCase {
+    const char* name;
+    ProgramFile program;
+    bool earlier, fresh, playersOwn;
+    Folder folder;
+    const char* found;   // "program" or "player", or the error's "CODE path under the root"
+    std::int16_t number; // of the player's file afterwards, 0 where there is none
+};
+
+// An install under root: the program in prog/, the fresh file in
+// share/vorlo/, an earlier install's game folder lib/vorlo/, and the
+// player's home in home/.
+class InstallTree : public testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* folder : {"prog", "share/vorlo", "lib/vorlo", "home"})
+            fs::create_directories(root.Path(folder));
+        fs::permissions(root.Dir(), fs::perms(0755));
+    }
+
+    std::string Run() const {
+        RunOptions asPlayer;
+        asPlayer.inChild = BecomePlayer;
+        const Outcome outcome = RunProgram(
+            {PROGRESS_PLACE_PROBE, root.Path("prog/"), root.Path("share/vorlo/"), PlayerDir()}, "",
+            asPlayer);
+        EXPECT_EQ(outcome.exitCode, 0);
+        return outcome.out;
+    }
+
+    std::string PlayerDir() const { return root.Path("home/data/vorlo/"); }
+    std::string PlayerFile() const { return PlayerDir() + ProgressFileName; }
+
+    void GiveToPlayer(const std::string& path) const {
+        if (AsRoot() && ::chown(path.c_str(), OrdinaryUser, OrdinaryUser) != 0)
+            FAIL() << "chown " << path;
+    }
+
+    ScratchDir root;
+};
+
+class ProgressDirectoryTableTest : public InstallTree,
+                                   public testing::WithParamInterface<PlaceCase> {};
+
+TEST_P(ProgressDirectoryTableTest, FindsOrMakesThePlayersFile) {
+    const PlaceCase& c = GetParam();
+    if (c.program != ProgramFile::None) {
+        root.Write("prog/vorlo.usr", FreshProgress(ProgramSeed));
+        if (c.program == ProgramFile::Writable)
+            GiveToPlayer(root.Path("prog/vorlo.usr"));
+        else if (!AsRoot())
+            fs::permissions(root.Path("prog/vorlo.usr"), fs::perms(0444));
+    }
+    if (c.earlier)
+        root.Write("lib/vorlo/vorlo.usr", FreshProgress(EarlierSeed));
+    if (c.fresh)
+        root.Write("share/vorlo/fresh.usr", FreshProgress(FreshSeed));
+    if (c.folder == Folder::FileInTheWay)
+        root.Write("home/data", {1});
+    if (c.folder != Folder::NotThePlayers)
+        GiveToPlayer(root.Path("home"));
+    else if (!AsRoot())
+        fs::permissions(root.Path("home"), fs::perms(0555));
+    if (c.playersOwn) {
+        fs::create_directories(PlayerDir());
+        root.Write("home/data/vorlo/vorlo.usr", FreshProgress(PlayersOwn));
+    }
+    const Bytes programFile = root.Read("prog/vorlo.usr");
+
+    const std::string found = c.found;
+    const std::string expected = found == "program" ? root.Path("prog/")
+                                 : found == "player"
+                                     ? PlayerDir()
+                                     : "error " + found.substr(0, found.find(' ')) + ' ' +
+                                           root.Path(found.substr(found.find(' ') + 1));
+    EXPECT_EQ(Run(), expected + '\n');
+    EXPECT_EQ(root.Read("prog/vorlo.usr"), programFile) << "the program's file changed";
+    if (c.number == 0) {
+        EXPECT_FALSE(fs::exists(PlayerFile()));
+    } else {
+        EXPECT_EQ(ReadBytes(PlayerFile()), FreshProgress(c.number));
+    }
+    if (fs::is_directory(PlayerDir())) {
+        EXPECT_EQ(Names(PlayerDir()).size(), c.number == 0 ? 0u : 1u) << "a temporary was left";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Installs, ProgressDirectoryTableTest,
+    testing::Values(PlaceCase{"WritableBesideTheProgram", ProgramFile::Writable, true, true, false,
+                              Folder::Makeable, "program", 0},
+                    PlaceCase{"WritableBesideTheProgramWinsOverThePlayersOwn",
+                              ProgramFile::Writable, true, true, true, Folder::Makeable, "program",
+                              PlayersOwn},
+                    PlaceCase{"ReadOnlyBesideTheProgramIsCopied", ProgramFile::ReadOnly, true, true,
+                              false, Folder::Makeable, "player", ProgramSeed},
+                    PlaceCase{"AnEarlierInstallsIsCopied", ProgramFile::None, true, true, false,
+                              Folder::Makeable, "player", EarlierSeed},
+                    PlaceCase{"TheFreshOneIsCopied", ProgramFile::None, false, true, false,
+                              Folder::Makeable, "player", FreshSeed},
+                    PlaceCase{"ThePlayersOwnIsNeverReplaced", ProgramFile::ReadOnly, true, true,
+                              true, Folder::Makeable, "player", PlayersOwn},
+                    PlaceCase{"NoFileToCopy", ProgramFile::None, false, false, false,
+                              Folder::Makeable, "2 share/vorlo/fresh.usr", 0},
+                    PlaceCase{"AFileWhereTheFolderGoes", ProgramFile::None, false, true, false,
+                              Folder::FileInTheWay, "3 home/data/vorlo/", 0},
+                    PlaceCase{"AHomeThePlayerMayNotWrite", ProgramFile::None, false, true, false,
+                              Folder::NotThePlayers, "5 home/data/", 0}),
+    RowName);
+
+using FirstStartTest = InstallTree;
+
+TEST_F(FirstStartTest, ADamagedFileIsNeverCopied) {
+    root.Write("lib/vorlo/vorlo.usr", Bytes(5, 1));
+    root.Write("share/vorlo/fresh.usr", FreshProgress(FreshSeed));
+    GiveToPlayer(root.Path("home"));
+    EXPECT_EQ(Run(), PlayerDir() + '\n');
+    EXPECT_EQ(ReadBytes(PlayerFile()), FreshProgress(FreshSeed));
+}
+
+struct Kill {
+    const char* name;
+    const char* rule; // strace's -e inject= argument
+};
+
+class KilledFirstStartTest : public InstallTree, public testing::WithParamInterface<Kill> {};
+
+// A first start killed at any step leaves no progress file or a whole one,
+// and the next start makes or keeps a whole one and leaves no temporary.
+TEST_P(KilledFirstStartTest, LeavesNoFileOrAWholeOne) {
+    root.Write("share/vorlo/fresh.usr", FreshProgress(FreshSeed));
+    GiveToPlayer(root.Path("home"));
+    std::string why;
+    RunOptions killed;
+    killed.inChild = BecomePlayer;
+    killed.wrapper = Strace({"-e", std::string("inject=") + GetParam().rule}, &why);
+    if (killed.wrapper.empty())
+        GTEST_SKIP() << why;
+    const Outcome outcome = RunProgram(
+        {PROGRESS_PLACE_PROBE, root.Path("prog/"), root.Path("share/vorlo/"), PlayerDir()}, "",
+        killed);
+    EXPECT_EQ(outcome.exitCode, 128 + SIGKILL) << outcome.out;
+    if (fs::exists(PlayerFile())) {
+        EXPECT_EQ(ReadBytes(PlayerFile()), FreshProgress(FreshSeed)) << "a file cut short";
+    }
+
+    EXPECT_EQ(Run(), PlayerDir() + '\n');
+    EXPECT_EQ(ReadBytes(PlayerFile()), FreshProgress(FreshSeed));
+    EXPECT_EQ(Names(PlayerDir()), std::set<std::string>{ProgressFileName});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, KilledFirstStartTest,
+    testing::Values(Kill{"MakingTheFolder", "mkdir:signal=KILL:when=1"},
+                    Kill{"TakingTheFoldersLock", "flock:signal=KILL:when=1"},
+                    Kill{"SettingTheTemporarysMode", "fchmod:signal=KILL:when=1"},
+                    Kill{"WritingTheTemporary", "write:signal=KILL:when=1"},
+                    Kill{"SyncingTheTemporary", "fsync:signal=KILL:when=1"},
+                    Kill{"GivingTheFileItsName", "renameat2:signal=KILL:when=1"},
+                    Kill{"SyncingTheFolder", "fsync:signal=KILL:when=2"}),
+    RowName);
+
+} // namespace
+} // namespace vorlo::test
