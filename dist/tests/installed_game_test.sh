@@ -101,12 +101,12 @@ cmp -s "$progress" "$work/progress.played" || fail "uninstalling changed the pro
 unset XDG_DATA_HOME
 local_prefix=$HOME/.local
 old_dir=$local_prefix/lib/vorlo
-mkdir -p "$old_dir" "$local_prefix/bin"
+mkdir -p "$old_dir" "$local_prefix/$bindir"
 printf 'the old game\n' >"$old_dir/vorlo"
 chmod +x "$old_dir/vorlo"
 cp "$source_dir/data/vorlo.dat" "$source_dir/ui/help/VORLO.HLP" "$source_dir/data/vorlo.usr" "$old_dir/"
 printf '\x05\x00' | dd of="$old_dir/vorlo.usr" conv=notrunc status=none
-ln -s ../lib/vorlo/vorlo "$local_prefix/bin/vorlo"
+ln -sr "$old_dir/vorlo" "$local_prefix/$bindir/vorlo"
 files_under "$old_dir" | while read -r file; do sha256sum "$old_dir/$file"; done >"$work/old.sums"
 install_game "$local_prefix"
 [ -f "$local_prefix/$bindir/vorlo" ] && [ ! -L "$local_prefix/$bindir/vorlo" ] ||
