@@ -41,6 +41,11 @@ remove_users() {
     for user in "${users[@]}"; do userdel "$user" || true; done
 }
 trap 'end_player a; end_player b; remove_users; cleanup' EXIT
+# The players of an earlier run that was killed outright (no exit trap ran):
+# their scratch homes are gone.
+getent passwd | while IFS=: read -r user _ _ _ _ dir _; do
+    if [[ "$user" =~ ^vorlotest[0-9]+[ab]$ ]] && [ ! -e "$dir" ]; then userdel "$user" || true; fi
+done
 
 # The players reach the prefix and their homes through the scratch folder.
 chmod 755 "$work"
