@@ -6,3 +6,6 @@ BUILD_PACKAGES=("${GAME_PACKAGES[@]}" libgtest-dev libbenchmark-dev qt6-base-pri
 TEST_PACKAGES=(xvfb xdotool x11-utils dbus-daemon desktop-file-utils appstream strace procps --no-recommends
     imagemagick openbox wmctrl orca at-spi2-core dbus)
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+# scripts/package.sh builds the Debian package with these, and the package
+# test runs where they are installed.
+PACKAGE_PACKAGES=(dpkg-dev debhelper lintian)

@@ -1,35 +1,59 @@
 #!/usr/bin/env bash
-# Installs the built tree into a scratch prefix as a player would, checks the
-# installed files, plays the game from its bin/vorlo link under a virtual X
-# server (it must find the data in its own game directory), checks that a
-# second start exits 0 at once, that installing again keeps the player's
-# progress, and that uninstalling by the manifest removes all but the
-# progress file.
+# Installs the built tree into a scratch prefix as a player would and checks
+# the standard layout: the game, vorlomake off the PATH, the library, the help
+# and a fresh progress file in share/vorlo, the desktop files, and no progress
+# file anywhere under the prefix. Under a virtual X server the game is played
+# from bin/vorlo, started from another directory: it shows the installed
+# library, keeps the player's progress in $XDG_DATA_HOME/vorlo, a second start
+# exits 0 at once, installing again keeps the progress, and uninstalling by
+# the manifest leaves nothing under the prefix. Then an upgrade over the
+# layout of earlier versions (everything in ~/.local/lib/vorlo, bin/vorlo a
+# link into it): the link is replaced by the program, the old directory is
+# left as it was, and the game resumes the old progress from it.
 #
-# Usage: installed_game_test.sh BUILD_DIR
+# Usage: installed_game_test.sh BUILD_DIR BINDIR DATADIR LIBEXECDIR MANDIR
+# (the install's folders relative to the prefix)
 set -euo pipefail
 
 build_dir=$1
-. "$(dirname "$0")/../../ui/tests/x11_session.sh"
+bindir=$2
+datadir=$3
+libexecdir=$4
+mandir=$5
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+. "$source_dir/ui/tests/x11_session.sh"
 
-prefix=$work/prefix
-game_dir=$prefix/lib/vorlo
 manifest=$work/manifest.txt
-install_game() {
-    cmake --install "$build_dir" --prefix "$prefix" >"$work/install.log" ||
+install_game() { # prefix
+    cmake --install "$build_dir" --prefix "$1" >"$work/install.log" ||
         fail "install failed: $(cat "$work/install.log")"
     cp "$build_dir/install_manifest.txt" "$manifest"
 }
-install_game
+uninstall_game() { xargs -d '\n' rm -f <"$manifest"; }
+# Files and links under a folder, one a line, sorted.
+files_under() { (cd "$1" && find . \( -type f -o -type l \) -printf '%P\n' | sort); }
+# The current puzzle number held by a progress file.
+current_number() { od -An -tu2 -N2 --endian=little "$1" | tr -d ' '; }
+
+mkdir -p "$work/home"
+export HOME=$work/home
+unset XDG_DATA_HOME
 
 # --- The installed files.
-for file in lib/vorlo/vorlo lib/vorlo/vorlomake lib/vorlo/vorlo.dat lib/vorlo/vorlo.usr \
-    lib/vorlo/VORLO.HLP share/applications/org.vorlo.Vorlo.desktop \
-    share/metainfo/org.vorlo.Vorlo.metainfo.xml; do
-    [ -f "$prefix/$file" ] || fail "$file is not installed"
+prefix=$work/prefix
+install_game "$prefix"
+data=$prefix/$datadir/vorlo
+for file in "$bindir/vorlo" "$libexecdir/vorlo/vorlomake" "$datadir/vorlo/vorlo.dat" \
+    "$datadir/vorlo/VORLO.HLP" "$datadir/vorlo/fresh.usr" "$datadir/applications/org.vorlo.Vorlo.desktop" \
+    "$datadir/metainfo/org.vorlo.Vorlo.metainfo.xml" "$mandir/man6/vorlo.6"; do
+    [ -f "$prefix/$file" ] && [ ! -L "$prefix/$file" ] || fail "$file is not installed as a file"
 done
-[ "$(readlink "$prefix/bin/vorlo")" = ../lib/vorlo/vorlo ] || fail "bin/vorlo is not a link to the game"
-icon() { echo "$prefix/share/icons/hicolor/$1x$1/apps/org.vorlo.Vorlo.png"; }
+[ -x "$prefix/$bindir/vorlo" ] || fail "the game is not executable"
+[ "$(files_under "$prefix/$bindir")" = vorlo ] || fail "more than the game on the PATH: $(files_under "$prefix/$bindir")"
+cmp -s "$data/vorlo.dat" "$source_dir/data/vorlo.dat" || fail "the installed library is not the shipped one"
+cmp -s "$data/fresh.usr" "$source_dir/data/vorlo.usr" || fail "fresh.usr is not the shipped progress file"
+[ -z "$(files_under "$prefix" | grep 'vorlo\.usr$')" ] || fail "a progress file is installed"
+icon() { echo "$prefix/$datadir/icons/hicolor/$1x$1/apps/org.vorlo.Vorlo.png"; }
 for size in 32 64 128 256; do
     [ "$(identify -format '%wx%h' "$(icon $size)")" = "${size}x$size" ] ||
         fail "the $size px icon is missing or of the wrong size"
@@ -38,29 +62,67 @@ for size in 32 64 128 256; do
     [ "$(compare -metric AE "$work/sampled.png" "$(icon 32)" null: 2>&1)" = 0 ] ||
         fail "the $size px icon is not the 32 px icon scaled by a whole multiple"
 done
+files_under "$prefix" | while read -r file; do sha256sum "$prefix/$file"; done >"$work/installed.sums"
 
-# --- Puzzle 1 of the shipped library, as the board should show it.
-puzzle1=$(first_puzzle_of "$game_dir/vorlo.dat")
-
-# --- Played from the link, it finds its data in the game directory.
+# --- Played from bin/vorlo: the installed library, the progress in the
+# player's data directory, a fresh copy of fresh.usr.
+export XDG_DATA_HOME=$work/data-home
+progress=$XDG_DATA_HOME/vorlo/vorlo.usr
 start_display
-game_binary=$prefix/bin/vorlo
+game_binary=$prefix/$bindir/vorlo
 start_game
 poll main_window || fail "the installed game did not show its window"
-poll board_is "$puzzle1" || fail "puzzle 1 not shown: $(read_board)"
+poll board_is "$(puzzle_of "$data/vorlo.dat" 1)" || fail "puzzle 1 not shown: $(read_board)"
 [ -z "$(find_window 'Vorlo for Windows')" ] || fail "the installed game showed an error box"
-timeout 10 "$prefix/bin/vorlo" || fail "a second start did not exit 0 (status $?)"
+cmp -s "$progress" "$data/fresh.usr" || fail "the player's progress is not a copy of fresh.usr"
+timeout 10 "$game_binary" || fail "a second start did not exit 0 (status $?)"
 end_game
+poll main_window_gone || fail "the game did not end"
+sha256sum --quiet -c "$work/installed.sums" || fail "playing changed a file under the prefix"
 
-# --- Installing again keeps the player's progress.
-printf '\x07\x00' | dd of="$game_dir/vorlo.usr" conv=notrunc status=none
-cp "$game_dir/vorlo.usr" "$work/progress.played"
-install_game
-cmp -s "$game_dir/vorlo.usr" "$work/progress.played" || fail "installing again replaced the progress"
+# --- Installing again keeps the player's progress, and the game resumes it.
+printf '\x07\x00' | dd of="$progress" conv=notrunc status=none
+cp "$progress" "$work/progress.played"
+install_game "$prefix"
+cmp -s "$progress" "$work/progress.played" || fail "installing again changed the progress"
+start_game
+poll main_window || fail "the game did not show its window after the second install"
+poll board_is "$(puzzle_of "$data/vorlo.dat" 7)" || fail "puzzle 7 not resumed: $(read_board)"
+end_game
+poll main_window_gone || fail "the game did not end"
 
-# --- Uninstalling by the manifest leaves only the progress file.
-xargs rm -f <"$manifest"
-left=$(cd "$prefix" && find . -type f -o -type l)
-[ "$left" = ./lib/vorlo/vorlo.usr ] || fail "uninstalling left: $left"
+# --- Uninstalling by the manifest leaves nothing under the prefix, and the
+# player's progress where it is.
+uninstall_game
+[ -z "$(files_under "$prefix")" ] || fail "uninstalling left: $(files_under "$prefix")"
+cmp -s "$progress" "$work/progress.played" || fail "uninstalling changed the progress"
 
-echo "PASS: installed, played from bin/vorlo, progress kept, uninstalled"
+# --- An upgrade over an earlier install into ~/.local, played at puzzle 5.
+unset XDG_DATA_HOME
+local_prefix=$HOME/.local
+old_dir=$local_prefix/lib/vorlo
+mkdir -p "$old_dir" "$local_prefix/$bindir"
+printf 'the old game\n' >"$old_dir/vorlo"
+chmod +x "$old_dir/vorlo"
+cp "$source_dir/data/vorlo.dat" "$source_dir/ui/help/VORLO.HLP" "$source_dir/data/vorlo.usr" "$old_dir/"
+printf '\x05\x00' | dd of="$old_dir/vorlo.usr" conv=notrunc status=none
+ln -sr "$old_dir/vorlo" "$local_prefix/$bindir/vorlo"
+files_under "$old_dir" | while read -r file; do sha256sum "$old_dir/$file"; done >"$work/old.sums"
+install_game "$local_prefix"
+[ -f "$local_prefix/$bindir/vorlo" ] && [ ! -L "$local_prefix/$bindir/vorlo" ] ||
+    fail "bin/vorlo is still a link after the upgrade"
+sha256sum --quiet -c "$work/old.sums" || fail "the upgrade changed the old game directory"
+game_binary=$local_prefix/$bindir/vorlo
+start_game
+poll main_window || fail "the upgraded game did not show its window"
+poll board_is "$(puzzle_of "$source_dir/data/vorlo.dat" 5)" || fail "puzzle 5 of the old progress not resumed: $(read_board)"
+end_game
+progress=$local_prefix/share/vorlo/vorlo.usr
+cmp -s "$progress" "$old_dir/vorlo.usr" || fail "the old progress did not move to ~/.local/share/vorlo"
+uninstall_game
+[ "$(files_under "$local_prefix")" = "$(printf '%s\n' lib/vorlo/VORLO.HLP lib/vorlo/vorlo lib/vorlo/vorlo.dat \
+    lib/vorlo/vorlo.usr share/vorlo/vorlo.usr)" ] ||
+    fail "uninstalling the upgrade did not leave just the old directory and the progress: $(files_under "$local_prefix")"
+
+echo "PASS: installed, played from $bindir/vorlo with progress in the data directory, kept on reinstall," \
+    "uninstalled; upgraded over the old layout with its progress"

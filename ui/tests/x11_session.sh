@@ -77,16 +77,17 @@ write_test_pair() { # dir
     } >"$1/vorlo.usr"
 }
 
-# Puzzle 1 of a library file as the board shows it, row by row: its board
+# Puzzle n of a library file as the board shows it, row by row: its board
 # word, cell 1 in bit 24.
-first_puzzle_of() { # library
+puzzle_of() { # library n
     local word board= bit
-    word=$(od -An -tu4 -N4 --endian=little "$1" | tr -d ' ')
+    word=$(od -An -tu4 -j$((4 * ($2 - 1))) -N4 --endian=little "$1" | tr -d ' ')
     for bit in $(seq 24 -1 0); do
         if (((word >> bit) & 1)); then board+='#'; else board+='.'; fi
     done
     echo "$board"
 }
+first_puzzle_of() { puzzle_of "$1" 1; } # library
 
 # A display of our own: Xvfb picks a free number and tells it.
 start_display() {
