@@ -44,7 +44,8 @@ prefix=$work/prefix
 install_game "$prefix"
 data=$prefix/$datadir/vorlo
 for file in "$bindir/vorlo" "$libexecdir/vorlo/vorlomake" "$datadir/vorlo/vorlo.dat" \
-    "$datadir/vorlo/VORLO.HLP" "$datadir/vorlo/fresh.usr" "$datadir/applications/org.vorlo.Vorlo.desktop" \
+    "$datadir/vorlo/VORLO.HLP" "$datadir/vorlo/fresh.usr" "$datadir/vorlo/vorlo_en.qm" \
+    "$datadir/applications/org.vorlo.Vorlo.desktop" \
     "$datadir/metainfo/org.vorlo.Vorlo.metainfo.xml" "$mandir/man6/vorlo.6"; do
     [ -f "$prefix/$file" ] && [ ! -L "$prefix/$file" ] || fail "$file is not installed as a file"
 done

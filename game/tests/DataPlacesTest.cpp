@@ -93,17 +93,22 @@ struct PlaceCase {
 // player's home in home/.
 class InstallTree : public testing::Test {
 protected:
+    // The probe is copied in, as the ordinary user may not reach the build
+    // tree (a clone in root's home).
     void SetUp() override {
         for (const char* folder : {"prog", "share/vorlo", "lib/vorlo", "home"})
             fs::create_directories(root.Path(folder));
         fs::permissions(root.Dir(), fs::perms(0755));
+        fs::copy_file(PROGRESS_PLACE_PROBE, Probe());
     }
+
+    std::string Probe() const { return root.Path("probe"); }
 
     std::string Run() const {
         RunOptions asPlayer;
         asPlayer.inChild = BecomePlayer;
         const Outcome outcome = RunProgram(
-            {PROGRESS_PLACE_PROBE, root.Path("prog/"), root.Path("share/vorlo/"), PlayerDir()}, "",
+            {Probe(), root.Path("prog/"), root.Path("share/vorlo/"), PlayerDir()}, "",
             asPlayer);
         EXPECT_EQ(outcome.exitCode, 0);
         return outcome.out;
@@ -218,7 +223,7 @@ TEST_P(KilledFirstStartTest, LeavesNoFileOrAWholeOne) {
     if (killed.wrapper.empty())
         GTEST_SKIP() << why;
     const Outcome outcome = RunProgram(
-        {PROGRESS_PLACE_PROBE, root.Path("prog/"), root.Path("share/vorlo/"), PlayerDir()}, "",
+        {Probe(), root.Path("prog/"), root.Path("share/vorlo/"), PlayerDir()}, "",
         killed);
     EXPECT_EQ(outcome.exitCode, 128 + SIGKILL) << outcome.out;
     if (fs::exists(PlayerFile())) {
