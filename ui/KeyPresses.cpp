@@ -116,6 +116,10 @@ protected:
             bool& down = serverDown_[press->detail];
             serverPresses_[press->detail].push_back({press->time, !down});
             down = true;
+        } else if (type == XCB_FOCUS_IN) {
+            // A release goes to the window that has the focus as it happens:
+            // one made while the focus was on its way elsewhere never came.
+            ForgetReleasedElsewhere();
         } else if (type == XCB_KEY_RELEASE) {
             const auto* release = static_cast<const xcb_key_release_event_t*>(message);
             serverDown_[release->detail] = false;
