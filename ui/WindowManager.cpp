@@ -19,8 +19,9 @@ namespace vorlo {
 namespace {
 
 // A window manager answers a request for the frame within a few
-// milliseconds; one that has not answered by then is taken to draw none.
-constexpr auto FrameAnswerWait = std::chrono::milliseconds(200);
+// milliseconds, but on a busy machine it may take some hundreds; one that
+// has not answered within three seconds is taken to draw none.
+constexpr auto FrameAnswerWait = std::chrono::milliseconds(3000);
 
 template <typename Reply>
 using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
