@@ -40,7 +40,9 @@ public:
     void ShowCellGlyph(vorlo::CellNumber, bool) override {}
     void SetProblemCaption(const std::string&) override {}
     void SetStepsCaption(const std::string&) override {}
-    void ShowMessageBox(const std::string&) override {}
+    void SetStepsTip(const std::string&) override {}
+    void ShowHint(std::optional<vorlo::CellNumber>) override {}
+    void ShowMessageBox(const std::string&, const std::string&) override {}
 };
 
 // The sources are never asked: no start-up runs here.

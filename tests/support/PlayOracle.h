@@ -24,7 +24,11 @@ public:
     void ShowCellGlyph(CellNumber n, bool lit) override;
     void SetProblemCaption(const std::string&) override {}
     void SetStepsCaption(const std::string&) override {}
-    void ShowMessageBox(const std::string& text) override { boxes.push_back(text); }
+    void SetStepsTip(const std::string&) override {}
+    void ShowHint(std::optional<CellNumber>) override {}
+    void ShowMessageBox(const std::string& text, const std::string&) override {
+        boxes.push_back(text);
+    }
 
     std::vector<std::string> boxes;
     bool badCell = false;
