@@ -193,7 +193,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     PlaceImage(dir + vorlo::PuzzleLibraryName, LibraryImage(layout));
     PlaceImage(dir + vorlo::ProgressFileName, ProgressImage(layout));
     QuietView view;
-    vorlo::Game game(view, {[&dir] { return dir; }, [&layout] { return layout.seed; }});
+    const auto folder = [&dir] { return dir; };
+    vorlo::Game game(view, {folder, folder, [&layout] { return layout.seed; }});
     PlayOracle oracle(game, view, dir, workspace.watch);
     if (const std::string fault = oracle.Start(); !fault.empty())
         Report(fault);
