@@ -1,6 +1,7 @@
 // A press and a random puzzle, timed with a view that draws nothing, and the
 // shortest solution of a board, all counted for heap allocations: a press and
-// a solution, both made after every press, must allocate nothing.
+// a solution, both made after every press, must allocate nothing, nor may
+// Undo, Redo and the hint, which a player may repeat as fast as presses.
 
 #include "game/Game.h"
 #include "model/Solver.h"
@@ -40,7 +41,9 @@ public:
     void ShowCellGlyph(vorlo::CellNumber, bool) override {}
     void SetProblemCaption(const std::string&) override {}
     void SetStepsCaption(const std::string&) override {}
-    void ShowMessageBox(const std::string&) override {}
+    void SetStepsTip(const std::string&) override {}
+    void ShowHint(std::optional<vorlo::CellNumber>) override {}
+    void ShowMessageBox(const std::string&, const std::string&) override {}
 };
 
 // The sources are never asked: no start-up runs here.
@@ -73,6 +76,57 @@ void BM_PressUnsolved(benchmark::State& state) {
         state.SkipWithError("a press allocated");
 }
 BENCHMARK(BM_PressUnsolved);
+
+// Undo and Redo in turn, a press each, over a full history.
+void BM_UndoRedo(benchmark::State& state) {
+    DrawNothing view;
+    vorlo::Game game(view, NoSources());
+    game.MakeRandomPuzzle(50);
+    const vorlo::BoardBits start = game.State().BoardBits;
+    if (vorlo::IsSolved(start) || vorlo::IsSolved(start ^ vorlo::PressMask(13))) {
+        state.SkipWithError("the pressed board would be solved");
+        return;
+    }
+    for (int i = 0; i < vorlo::Game::HistoryLimit + 1; ++i)
+        game.PressCell(13);
+    bool undo = true;
+    const std::size_t before = allocations;
+    for (auto _ : state) {
+        if (undo)
+            game.Undo();
+        else
+            game.Redo();
+        undo = !undo;
+    }
+    const std::size_t count = allocations - before;
+    ReportAllocations(state, count);
+    if (count != 0)
+        state.SkipWithError("an undo or redo allocated");
+}
+BENCHMARK(BM_UndoRedo);
+
+// A hint and the press that takes it away, on a board of fewest 5 or more.
+void BM_HintThenPress(benchmark::State& state) {
+    DrawNothing view;
+    vorlo::Game game(view, NoSources());
+    game.MakeRandomPuzzle(50);
+    if (vorlo::FewestPresses(game.State().BoardBits).value_or(0) < 5) {
+        state.SkipWithError("the board is too near its solution");
+        return;
+    }
+    game.ShowHint();
+    const std::size_t before = allocations;
+    for (auto _ : state) {
+        game.ShowHint();
+        game.PressCell(1);
+        game.PressCell(1);
+    }
+    const std::size_t count = allocations - before;
+    ReportAllocations(state, count);
+    if (count != 0)
+        state.SkipWithError("a hint allocated");
+}
+BENCHMARK(BM_HintThenPress);
 
 void BM_MakeRandomPuzzle50(benchmark::State& state) {
     DrawNothing view;

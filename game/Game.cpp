@@ -5,10 +5,12 @@
 #include "game/NumberText.h"
 #include "game/RandomWalk.h"
 #include "model/PuzzleFiles.h"
+#include "model/Solver.h"
 
 #include <algorithm>
 #include <cassert>
 #include <chrono>
+#include <stdexcept>
 #include <utility>
 
 namespace vorlo {
@@ -18,6 +20,16 @@ namespace {
 constexpr char RuleText[] = "Rule : Turn all the buttons off.";
 constexpr char RecordText[] = "It's a new Record !";
 constexpr char CongratulationsText[] = "Congratulations.";
+constexpr char PerfectText[] = "Perfect: the fewest presses possible.";
+
+// The steps label's tooltip: what the label shows, the fewest presses, and
+// what keeps this puzzle's win from counting.
+constexpr char StepsTipText[] = "Your/Best Steps";
+constexpr char FewestText[] = " \u2014 fewest possible: ";
+constexpr char UnsolvableText[] = " \u2014 no presses solve this puzzle";
+constexpr char BestBelowFewestText[] =
+    "\nThe best stored is below that: the progress file is damaged.";
+constexpr char HintedText[] = "\nA hint was shown: this puzzle stores no record.";
 
 // The longest steps label: a capped count and a four-character best.
 constexpr char LongestStepsText[] = "Step 1000/0000";
@@ -46,6 +58,8 @@ StartUpSources SystemStartUpSources() {
 
 Game::Game(GameView& view, StartUpSources sources) : view_(view), sources_(std::move(sources)) {
     stepsText_.reserve(sizeof LongestStepsText);
+    stepsTip_.reserve(sizeof StepsTipText + sizeof UnsolvableText + sizeof BestBelowFewestText +
+                      sizeof HintedText);
 }
 
 namespace {
@@ -99,9 +113,35 @@ void Game::ShowSteps() {
     view_.SetStepsCaption(stepsText_);
 }
 
+void Game::ShowStepsTip() {
+    stepsTip_.assign(StepsTipText);
+    if (state_.Fewest) {
+        stepsTip_ += FewestText;
+        AppendPaddedNumber(stepsTip_, *state_.Fewest, 1);
+    } else {
+        stepsTip_ += UnsolvableText;
+    }
+    if (!state_.RandomMode) {
+        // No win needs fewer presses than the fewest, so only a damaged
+        // progress file can hold such a best; it is shown as stored.
+        if (state_.Fewest && state_.BestSteps < *state_.Fewest)
+            stepsTip_ += BestBelowFewestText;
+        if (state_.Hinted)
+            stepsTip_ += HintedText;
+    }
+    view_.SetStepsTip(stepsTip_);
+}
+
 void Game::RestartPuzzle() {
     state_.Steps = 0;
+    TakeHintAway();
+    state_.Hinted = false;
+    state_.Fewest.reset();
+    if (const auto fewest = FewestPresses(state_.BoardBits))
+        state_.Fewest = static_cast<std::uint8_t>(*fewest);
+    historyStart_ = done_ = kept_ = 0;
     ShowSteps();
+    ShowStepsTip();
     SetUpBoard();
 }
 
@@ -121,9 +161,63 @@ void Game::LoadNumberedPuzzle(std::int16_t number) {
 
 void Game::PressCell(CellNumber n) {
     assert(n >= 1 && n <= CellCount);
+    // A press of the player's own ends what Redo could press again; where
+    // the ring is full, the oldest press makes room.
+    if (done_ == HistoryLimit)
+        historyStart_ = (historyStart_ + 1) % HistoryLimit;
+    else
+        ++done_;
+    history_[(historyStart_ + done_ - 1) % HistoryLimit] = n;
+    kept_ = done_;
+    Press(n);
+}
+
+void Game::Undo() {
+    if (!UndoEnabled())
+        return;
+    --done_;
+    Press(history_[(historyStart_ + done_) % HistoryLimit]);
+}
+
+void Game::Redo() {
+    if (!RedoEnabled())
+        return;
+    ++done_;
+    Press(history_[(historyStart_ + done_ - 1) % HistoryLimit]);
+}
+
+void Game::Press(CellNumber n) {
+    TakeHintAway();
     for (CellNumber m : PressPattern(n))
         ToggleCell(m);
     AfterPress();
+}
+
+void Game::TakeHintAway() {
+    if (!state_.Hint)
+        return;
+    state_.Hint.reset();
+    view_.ShowHint(std::nullopt);
+}
+
+BoardBits Game::Position() const {
+    BoardBits b = 0;
+    for (int n = 1; n <= CellCount; ++n)
+        if (state_.Cells[n])
+            b |= CellBit(static_cast<CellNumber>(n));
+    return b;
+}
+
+void Game::ShowHint() {
+    const std::optional<CellNumber> cell = HintCell(Position());
+    if (!cell)
+        return;
+    state_.Hint = cell;
+    view_.ShowHint(cell);
+    if (!state_.Hinted) {
+        state_.Hinted = true;
+        ShowStepsTip();
+    }
 }
 
 bool Game::AnyCellLit() const {
@@ -138,7 +232,7 @@ void Game::AfterPress() {
         return;
     const char* message = CongratulationsText;
     const std::uint16_t shownBest = state_.BestSteps;
-    if (!state_.RandomMode && state_.Steps < state_.BestSteps) {
+    if (!state_.RandomMode && !state_.Hinted && state_.Steps < state_.BestSteps) {
         // The best on disk decides, so that the one in memory follows it: it
         // may be lower than the one read at the load, written by another copy
         // or left by a write whose close failed.
@@ -148,12 +242,17 @@ void Game::AfterPress() {
         if (disk.improved)
             message = RecordText;
     }
-    view_.ShowMessageBox(message);
+    // A hint leads along a shortest solution: matching the fewest with it is
+    // no feat of the player's.
+    const bool perfect = !state_.Hinted && state_.Fewest && state_.Steps == *state_.Fewest;
+    view_.ShowMessageBox(message, perfect ? PerfectText : "");
     // While the box was open the label showed the win against the best of the
     // load; from now on it shows the best on disk, also where the next puzzle
     // fails to load.
-    if (state_.BestSteps != shownBest)
+    if (state_.BestSteps != shownBest) {
         ShowSteps();
+        ShowStepsTip();
+    }
     if (state_.RandomMode) {
         MakeRandomPuzzle(static_cast<std::uint8_t>(state_.BestSteps & 0xFF));
         return;
@@ -190,8 +289,14 @@ void Game::FilePrevious() {
     LoadNumberedPuzzle(Stepped(state_.CurrentNumber, -1));
 }
 
+void Game::FileGoTo(std::int16_t number) {
+    if (number < 1 || number > PuzzleCount)
+        throw std::invalid_argument("no such puzzle");
+    LoadNumberedPuzzle(number);
+}
+
 void Game::ShowRule() {
-    view_.ShowMessageBox(RuleText);
+    view_.ShowMessageBox(RuleText, "");
 }
 
 bool Game::NextEnabled() const {
@@ -202,6 +307,15 @@ bool Game::PreviousEnabled() const {
 }
 bool Game::RandomRestartEnabled() const {
     return state_.RandomMode;
+}
+bool Game::UndoEnabled() const {
+    return done_ > 0;
+}
+bool Game::RedoEnabled() const {
+    return done_ < kept_;
+}
+bool Game::HintEnabled() const {
+    return HintCell(Position()).has_value();
 }
 
 } // namespace vorlo

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace vorlo {
@@ -27,6 +28,14 @@ struct PlayState {
     std::uint16_t BestSteps = 0; // numbered: stored best; random: the level
     std::string BestText;
     bool RandomMode = false;
+    // The fewest presses that clear the puzzle from its start; nothing when
+    // no presses do.
+    std::optional<std::uint8_t> Fewest;
+    // The cell marked as the hint, until the next press.
+    std::optional<CellNumber> Hint;
+    // A hint was shown since the puzzle was loaded or restarted: its win
+    // stores no record.
+    bool Hinted = false;
 
     bool operator==(const PlayState&) const = default;
 };
@@ -65,17 +74,39 @@ public:
     void FileRestart();
     void FileNext();
     void FilePrevious();
+    // number 1 to PuzzleCount, loaded as Next and Previous load theirs; any
+    // other throws std::invalid_argument and changes nothing.
+    void FileGoTo(std::int16_t number);
+    // Undo presses again the last cell pressed since the puzzle was loaded or
+    // restarted, and so walks back through those presses; Redo presses again
+    // the cells Undo went back over, until a press of the player's own. Both
+    // count as presses. Either does nothing where there is nothing to do.
+    void Undo();
+    void Redo();
+    // Marks the first cell of the shortest solution of the board as it stands,
+    // until the next press; nothing where no presses clear the board.
+    void ShowHint();
     void ShowRule();
 
     // Menu items' enabled states, read when their menu opens.
     bool NextEnabled() const;
     bool PreviousEnabled() const;
     bool RandomRestartEnabled() const;
+    bool UndoEnabled() const;
+    bool RedoEnabled() const;
+    bool HintEnabled() const;
+
+    // The presses kept for Undo; older ones are forgotten.
+    static constexpr int HistoryLimit = StepLimit;
 
 private:
     void ToggleCell(CellNumber n);
     void SetUpBoard();
     void ShowSteps();
+    void ShowStepsTip();
+    void Press(CellNumber n);
+    void TakeHintAway();
+    BoardBits Position() const;
     // Makes puzzle number current. Both file steps come before any change, so
     // a failed load leaves the play state as it was: board, labels and the
     // number a record is written for always belong to one puzzle.
@@ -92,6 +123,13 @@ private:
     // Reused for every steps label, so that a press allocates nothing here
     // (the window makes its own copy of the text).
     std::string stepsText_;
+    std::string stepsTip_;
+    // The presses since the load or restart, a ring of the last HistoryLimit
+    // from historyStart_: done_ of them stand, the rest up to kept_ are undone.
+    std::array<CellNumber, HistoryLimit> history_{};
+    int historyStart_ = 0;
+    int done_ = 0;
+    int kept_ = 0;
 };
 
 } // namespace vorlo

@@ -2,6 +2,7 @@
 
 #include "model/Board.h"
 
+#include <optional>
 #include <string>
 
 namespace vorlo {
@@ -16,8 +17,13 @@ public:
     virtual void ShowCellGlyph(CellNumber n, bool lit) = 0;
     virtual void SetProblemCaption(const std::string& text) = 0;
     virtual void SetStepsCaption(const std::string& text) = 0;
-    // Shows text modally; returns once the player has closed the box.
-    virtual void ShowMessageBox(const std::string& text) = 0;
+    // What the steps label tells when the pointer rests on it.
+    virtual void SetStepsTip(const std::string& text) = 0;
+    // Marks cell as the hint, without pressing it; nothing takes the mark away.
+    virtual void ShowHint(std::optional<CellNumber> cell) = 0;
+    // Shows text modally, with note beneath it unless empty; returns once the
+    // player has closed the box.
+    virtual void ShowMessageBox(const std::string& text, const std::string& note) = 0;
 };
 
 } // namespace vorlo

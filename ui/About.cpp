@@ -16,6 +16,12 @@ namespace vorlo {
 
 namespace {
 
+constexpr QSize BoxSize(218, 111);
+constexpr QPoint OkPlace(77, 80);
+// The note's line, between the message and the Ok button.
+constexpr int NoteTop = 78;
+constexpr int NoteHeight = 18;
+
 // The program icon in device pixels, enlarged only by whole multiples. It
 // keeps the picture of a label, so that assistive technology sees an image.
 class IconImage : public QLabel {
@@ -54,7 +60,7 @@ QPushButton* MakeOkButton(QWidget* parent) {
     font.setPixelSize(13);
     font.setBold(true);
     button->setFont(font);
-    button->setGeometry(77, 80, 64, 24);
+    button->setGeometry(QRect(OkPlace, QSize(64, 24)));
     button->setDefault(true);
     return button;
 }
@@ -65,7 +71,7 @@ TAbout_vorlo::TAbout_vorlo(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setWindowTitle(QStringLiteral("Vorlo! Message Box"));
     setWindowIcon(MainIcon());
-    setFixedSize(218, 111);
+    setFixedSize(BoxSize);
     setWindowModality(Qt::ApplicationModal);
     // The window colour of the desktop's scheme, white in the standard one.
     setBackgroundRole(QPalette::Base);
@@ -80,13 +86,22 @@ TAbout_vorlo::TAbout_vorlo(QWidget* parent)
                        TimesFont(13, QFont::Normal));
     Comment = MakeLabel(this, QStringLiteral("Rule : Turn all the buttons off."), 8, 58,
                         TimesFont(15, QFont::Bold));
+    Note = MakeLabel(this, QString(), 8, NoteTop, TimesFont(13, QFont::Bold));
+    Note->hide();
     connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-void TAbout_vorlo::ShowMessageBox(const std::string& text) {
+void TAbout_vorlo::ShowMessageBox(const std::string& text, const std::string& note) {
     Comment->setText(QString::fromStdString(text));
     Comment->adjustSize();
-    setAccessibleDescription(Comment->text());
+    Note->setText(QString::fromStdString(note));
+    Note->adjustSize();
+    Note->setVisible(!note.empty());
+    const int extra = note.empty() ? 0 : NoteHeight;
+    setFixedSize(BoxSize + QSize(0, extra));
+    OKButton->move(OkPlace + QPoint(0, extra));
+    setAccessibleDescription(note.empty() ? Comment->text()
+                                          : Comment->text() + QLatin1Char('\n') + Note->text());
     if (!placed_) {
         // The box is made before the main window's first frame is drawn. The
         // icon theme lookup of the style's standard icon and the loading of

@@ -32,10 +32,10 @@ QImage WithTransparentKey(const QImage& picture) {
 // In device pixels: the outline, then a bevel of highlight (top, left) and
 // shadow (bottom, right), every line `line` pixels wide; pushed in, a shadow
 // line at left and top replaces the bevel.
-void DrawFace(QPainter& painter, const QRect& r, int line, bool down) {
+void DrawFace(QPainter& painter, const QRect& r, int line, bool down, QRgb face) {
     painter.fillRect(r, QColor(Outline));
     const QRect inside = r.adjusted(line, line, -line, -line);
-    painter.fillRect(inside, QColor(Face));
+    painter.fillRect(inside, QColor(face));
     const int left = inside.left(), top = inside.top();
     const int width = inside.width(), height = inside.height();
     if (down) {
@@ -142,6 +142,13 @@ bool TSpeedButton::SetGlyph(const ScalablePicture& picture) {
     return true;
 }
 
+void TSpeedButton::SetHintMark(bool marked) {
+    if (marked == hintMark_)
+        return;
+    hintMark_ = marked;
+    update();
+}
+
 QSize TSpeedButton::sizeHint() const {
     return {ButtonSize, ButtonSize};
 }
@@ -153,14 +160,23 @@ void TSpeedButton::paintEvent(QPaintEvent*) {
     const int size = std::min({qRound(glyph_.designSize * DeviceScale(painter)),
                                face.width() - 4 * line, face.height() - 4 * line});
     UseDevicePixels(painter);
-    DrawFace(painter, face, line, isDown());
+    DrawFace(painter, face, line, isDown(), hintMark_ ? HintColour : Face);
     if (glyph_.isNull())
         return;
     if (shown_.width() != size)
         shown_ = WithTransparentKey(glyph_.draw(size));
     const int shift = isDown() ? line : 0;
-    painter.drawImage(face.left() + (face.width() - size) / 2 + shift,
-                      face.top() + (face.height() - size) / 2 + shift, shown_);
+    const QPoint at(face.left() + (face.width() - size) / 2 + shift,
+                    face.top() + (face.height() - size) / 2 + shift);
+    painter.drawImage(at, shown_);
+    if (hintMark_) {
+        // A third of the picture wide, in whole pixels and centred on it.
+        const int dot = std::max(3, size / 3);
+        const QRect middle(at + QPoint((size - dot) / 2, (size - dot) / 2), QSize(dot, dot));
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(HintColour));
+        painter.drawEllipse(middle);
+    }
 }
 
 } // namespace vorlo

@@ -16,7 +16,9 @@
 // desktop's theme: a black outline around a silver face with a bevel of
 // white and grey, each line a whole number of device pixels wide and as wide
 // on every side; its picture is drawn from its pixel rule at the size the
-// display needs.
+// display needs. Marked as the hint, its face around the picture and a dot
+// in the middle of it are orange-red, a colour of neither picture nor of the
+// keyboard cursor's blue ring.
 
 #include "ui/Pictures.h"
 
@@ -50,6 +52,10 @@ public:
     void SetKeyboardFocus(bool focused);
     bool HasKeyboardFocus() const { return keyboardFocus_; }
 
+    void SetHintMark(bool marked);
+    bool HasHintMark() const { return hintMark_; }
+    static constexpr QRgb HintColour = 0xffff4500;
+
     QSize sizeHint() const override;
 
 protected:
@@ -60,6 +66,7 @@ private:
     bool checked_ = false;
     QString stateDescription_;
     bool keyboardFocus_ = false;
+    bool hintMark_ = false;
     QImage shown_; // the glyph at the size last drawn, its key colour transparent
 };
 

@@ -2,6 +2,7 @@
 
 #include "ui/About.h"
 #include "ui/ErrorBox.h"
+#include "ui/GoToPuzzle.h"
 #include "ui/HelpWindow.h"
 #include "ui/KeyboardCursor.h"
 #include "ui/Label.h"
@@ -83,7 +84,17 @@ void TForm1::CreateMenus() {
     Restart1 = File1->addAction(QStringLiteral("&Restart"), this, &TForm1::Restart1Click);
     Next1 = File1->addAction(QStringLiteral("&Next"), this, &TForm1::Next1Click);
     Previous1 = File1->addAction(QStringLiteral("&Previous"), this, &TForm1::Previous1Click);
+    GoTo1 = File1->addAction(QStringLiteral("&Go to puzzle\u2026"), this, &TForm1::GoTo1Click);
+    GoTo1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    File1->addSeparator();
+    Undo1 = File1->addAction(QStringLiteral("&Undo"), this, &TForm1::Undo1Click);
+    Undo1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    Redo1 = File1->addAction(QStringLiteral("Re&do"), this, &TForm1::Redo1Click);
+    Redo1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    Hint1 = File1->addAction(QStringLiteral("&Hint"), this, &TForm1::Hint1Click);
+    Hint1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
     connect(File1, &QMenu::aboutToShow, this, &TForm1::File1Click);
+    connect(File1, &QMenu::aboutToHide, this, &TForm1::File1Closed);
     Random1 = MainMenu1->addMenu(QStringLiteral("&Random"));
     Restart2 = Random1->addAction(QStringLiteral("&Restart"), this, &TForm1::Restart2Click);
     Level51 = Random1->addAction(QStringLiteral("Level&5"), this, &TForm1::Level51Click);
@@ -131,10 +142,21 @@ void TForm1::SetStepsCaption(const std::string& text) {
     Label2->SetText(QString::fromStdString(text));
 }
 
+void TForm1::SetStepsTip(const std::string& text) {
+    const QString tip = QString::fromStdString(text);
+    Label2->setToolTip(tip);
+    Label2->setAccessibleDescription(tip);
+}
+
+void TForm1::ShowHint(std::optional<CellNumber> cell) {
+    for (int n = 1; n <= CellCount; ++n)
+        SpeedButton[n]->SetHintMark(cell == n);
+}
+
 // Start-up shows no message box, and main makes the box right after it.
-void TForm1::ShowMessageBox(const std::string& text) {
+void TForm1::ShowMessageBox(const std::string& text, const std::string& note) {
     assert(About_vorlo != nullptr);
-    About_vorlo->ShowMessageBox(text);
+    About_vorlo->ShowMessageBox(text, note);
 }
 
 void TForm1::SpeedButtonClick(CellNumber n) {
@@ -157,7 +179,18 @@ void TForm1::File1Click() {
     Guarded([&] {
         Next1->setEnabled(game_.NextEnabled());
         Previous1->setEnabled(game_.PreviousEnabled());
+        Undo1->setEnabled(game_.UndoEnabled());
+        Redo1->setEnabled(game_.RedoEnabled());
+        Hint1->setEnabled(game_.HintEnabled());
     });
+}
+
+// The greying is for the open menu only: a greyed item would also refuse its
+// shortcut key, whose command may well have become possible since. Where it
+// has not, the play operation does nothing.
+void TForm1::File1Closed() {
+    for (QAction* item : {Undo1, Redo1, Hint1})
+        item->setEnabled(true);
 }
 
 void TForm1::Next1Click() {
@@ -166,6 +199,27 @@ void TForm1::Next1Click() {
 
 void TForm1::Previous1Click() {
     Guarded([&] { game_.FilePrevious(); });
+}
+
+void TForm1::GoTo1Click() {
+    Guarded([&] {
+        if (!GoToBox)
+            GoToBox = new GoToPuzzleBox(this);
+        if (const auto number = GoToBox->Ask(game_.State().CurrentNumber))
+            game_.FileGoTo(*number);
+    });
+}
+
+void TForm1::Undo1Click() {
+    Guarded([&] { game_.Undo(); });
+}
+
+void TForm1::Redo1Click() {
+    Guarded([&] { game_.Redo(); });
+}
+
+void TForm1::Hint1Click() {
+    Guarded([&] { game_.ShowHint(); });
 }
 
 void TForm1::Restart2Click() {

@@ -1,7 +1,9 @@
 #pragma once
 
 // The main window: the board of 25 speed buttons, the problem-number and
-// steps labels and the menus File, Random and Help. It owns the game but
+// steps labels and the menus File, Random and Help. File holds every command
+// on the puzzle being played: besides Restart, Next and Previous, Go to
+// puzzle, Undo, Redo and Hint. It owns the game but
 // keeps no play state of its own: every player action, by mouse or by
 // keyboard, enters one handler, which calls one play operation inside the
 // catch-all, and the play logic draws through the GameView.
@@ -19,6 +21,7 @@ class QMenuBar;
 
 namespace vorlo {
 
+class GoToPuzzleBox;
 class HelpWindow;
 class KeyboardCursor;
 class TAbout_vorlo;
@@ -38,7 +41,9 @@ public:
     void ShowCellGlyph(CellNumber n, bool lit) override;
     void SetProblemCaption(const std::string& text) override;
     void SetStepsCaption(const std::string& text) override;
-    void ShowMessageBox(const std::string& text) override;
+    void SetStepsTip(const std::string& text) override;
+    void ShowHint(std::optional<CellNumber> cell) override;
+    void ShowMessageBox(const std::string& text, const std::string& note) override;
 
     void SpeedButtonClick(CellNumber n);
     void FormCreate();
@@ -47,6 +52,11 @@ public:
     void File1Click();
     void Next1Click();
     void Previous1Click();
+    void GoTo1Click();
+    void Undo1Click();
+    void Redo1Click();
+    void Hint1Click();
+    void File1Closed();
     void Restart2Click();
     void Random1Click();
     void Level51Click();
@@ -65,6 +75,11 @@ public:
     QAction* Restart1;
     QAction* Next1;
     QAction* Previous1;
+    QAction* GoTo1;
+    QAction* Undo1;
+    QAction* Redo1;
+    QAction* Hint1;
+    GoToPuzzleBox* GoToBox = nullptr; // made when first asked for
     QMenu* Random1;
     QAction* Restart2;
     QAction* Level51;

@@ -16,8 +16,14 @@ void RecordingView::SetProblemCaption(const std::string& text) {
 void RecordingView::SetStepsCaption(const std::string& text) {
     log_.push_back(StepsEntry(text));
 }
-void RecordingView::ShowMessageBox(const std::string& text) {
-    log_.push_back(BoxEntry(text));
+void RecordingView::SetStepsTip(const std::string& text) {
+    tip = text;
+}
+void RecordingView::ShowHint(std::optional<CellNumber> cell) {
+    hints_.push_back(cell ? "hint " + std::to_string(*cell) : "no hint");
+}
+void RecordingView::ShowMessageBox(const std::string& text, const std::string& note) {
+    log_.push_back(BoxEntry(text, note));
     if (whileBoxOpen)
         whileBoxOpen();
 }
@@ -26,14 +32,18 @@ Log RecordingView::Take() {
     return std::exchange(log_, {});
 }
 
+Log RecordingView::TakeHints() {
+    return std::exchange(hints_, {});
+}
+
 std::string GlyphEntry(CellNumber n, bool lit) {
     return "glyph " + std::to_string(n) + (lit ? " lit" : " dark");
 }
 std::string StepsEntry(const std::string& text) {
     return "steps " + text;
 }
-std::string BoxEntry(const std::string& text) {
-    return "box " + text;
+std::string BoxEntry(const std::string& text, const std::string& note) {
+    return "box " + text + (note.empty() ? "" : " / " + note);
 }
 
 Log BoardLog(BoardBits b) {

@@ -25,16 +25,24 @@ public:
     void ShowCellGlyph(CellNumber n, bool lit) override;
     void SetProblemCaption(const std::string& text) override;
     void SetStepsCaption(const std::string& text) override;
-    void ShowMessageBox(const std::string& text) override;
+    void SetStepsTip(const std::string& text) override;
+    void ShowHint(std::optional<CellNumber> cell) override;
+    void ShowMessageBox(const std::string& text, const std::string& note) override;
 
-    // The calls since the last Take.
+    // The calls since the last Take, but for the two below.
     Log Take();
+
+    // The last tooltip; the hint marks shown and taken away since the last
+    // TakeHints, as "hint n" and "no hint".
+    std::string tip;
+    Log TakeHints();
 
     // Runs while the box is "open", to look at the files at that moment.
     std::function<void()> whileBoxOpen;
 
 private:
     Log log_;
+    Log hints_;
 };
 
 // The 25 glyphs that show board b, from cell 25 down to cell 1.
@@ -44,7 +52,10 @@ Log ShownLog(const std::string& problem, const std::string& steps, BoardBits b);
 
 std::string GlyphEntry(CellNumber n, bool lit);
 std::string StepsEntry(const std::string& text);
-std::string BoxEntry(const std::string& text);
+// A box with a note beneath its message shows as "box TEXT / NOTE".
+std::string BoxEntry(const std::string& text, const std::string& note = "");
+// The note of a win in the fewest presses possible.
+inline constexpr char PerfectNote[] = "Perfect: the fewest presses possible.";
 
 void PressAll(Game& game, const std::vector<CellNumber>& cells);
 // Presses a cell twice (two steps, same position) pairs times, then solves.

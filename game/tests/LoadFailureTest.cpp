@@ -147,7 +147,7 @@ TEST_F(GameFixture, FailedLoadAfterWinKeepsRecordsOnThePuzzleOnTheBoard) {
     EXPECT_EQ(ErrorCodeOf([&] { Win(*game); }), 100);
     const Log record = view.Take();
     EXPECT_EQ(Log(record.end() - 2, record.end()),
-              (Log{BoxEntry("It's a new Record !"), StepsEntry("Step 001/001")}));
+              (Log{BoxEntry("It's a new Record !", PerfectNote), StepsEntry("Step 001/001")}));
 
     Bytes progress = FreshProgress(5);
     progress[6] = 1;
@@ -159,7 +159,7 @@ TEST_F(GameFixture, RecordStaysTheBestToBeatWhenTheNextPuzzleFailsToLoad) {
     EXPECT_EQ(ErrorCodeOf([&] { Win(*game); }), 100);
     const Log won = view.Take();
     EXPECT_EQ(Log(won.end() - 3, won.end()),
-              (Log{StepsEntry("Step 001/010"), BoxEntry("It's a new Record !"),
+              (Log{StepsEntry("Step 001/010"), BoxEntry("It's a new Record !", PerfectNote),
                    StepsEntry("Step 001/001")}))
         << "the label shows the new best as soon as the box is closed";
     game->RestartPuzzle();

@@ -112,6 +112,7 @@ struct WinCase {
     int pairs;         // of idle presses before the winning one
     const char* steps; // the label as the box opens
     const char* box;
+    const char* note; // beneath the message
     std::uint8_t storedBest;
     const char* stepsAfterBox; // nullptr: the label is not rewritten
 };
@@ -127,7 +128,7 @@ TEST_P(WinTest, StoresOnlyAFewerStepsRecordThenShowsTheNextPuzzle) {
     Win(*game, c.pairs);
 
     Log won{GlyphEntry(4, false), GlyphEntry(5, false), GlyphEntry(10, false), StepsEntry(c.steps),
-            BoxEntry(c.box)};
+            BoxEntry(c.box, c.note)};
     if (c.stepsAfterBox)
         won.push_back(StepsEntry(c.stepsAfterBox));
     const Log expected = Concat({won, ShownLog("No.0006", "Step 000/015", OnePressPuzzle(6))});
@@ -140,14 +141,19 @@ TEST_P(WinTest, StoresOnlyAFewerStepsRecordThenShowsTheNextPuzzle) {
     EXPECT_EQ(files.Read(PuzzleLibraryName), LibraryOf(OnePressPuzzle));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Steps, WinTest,
-    testing::Values(
-        WinCase{"FewerThanBest", 3, 0, "Step 001/003", "It's a new Record !", 1, "Step 001/001"},
-        WinCase{"EqualToBest", 3, 1, "Step 003/003", "Congratulations.", 3, nullptr},
-        WinCase{"MoreThanBest", 3, 2, "Step 005/003", "Congratulations.", 3, nullptr},
-        WinCase{"StoredBestZero", 0, 0, "Step 001/000", "Congratulations.", 0, nullptr}),
-    RowName);
+INSTANTIATE_TEST_SUITE_P(Steps, WinTest,
+                         testing::Values(WinCase{"FewerThanBest", 3, 0, "Step 001/003",
+                                                 "It's a new Record !", PerfectNote, 1,
+                                                 "Step 001/001"},
+                                         WinCase{"EqualToBest", 3, 1, "Step 003/003",
+                                                 "Congratulations.", "", 3, nullptr},
+                                         WinCase{"MoreThanBest", 3, 2, "Step 005/003",
+                                                 "Congratulations.", "", 3, nullptr},
+                                         WinCase{"EqualToBestAndFewest", 1, 0, "Step 001/001",
+                                                 "Congratulations.", PerfectNote, 1, nullptr},
+                                         WinCase{"StoredBestZero", 0, 0, "Step 001/000",
+                                                 "Congratulations.", PerfectNote, 0, nullptr}),
+                         RowName);
 
 // Two copies on one progress file (as where no lock could be taken): the
 // first stores 3 for puzzle 5, the second, which read the old best 10 at its

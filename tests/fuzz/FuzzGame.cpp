@@ -127,8 +127,10 @@ void Solve(const Game& game, PlayOracle& oracle) {
 
 // A command byte: below 128 a press on cell byte mod 25 + 1, below 176 the
 // presses that clear the board, 255 once per input 1000 presses that reach
-// the step limit, else one of the menu commands.
-void PlayCommand(std::uint8_t byte, const Game& game, PlayOracle& oracle, bool& ground) {
+// the step limit, else one of the menu commands; Go to takes the next word
+// of the input, mod 2000, for its number.
+void PlayCommand(std::uint8_t byte, InputReader& input, const Game& game, PlayOracle& oracle,
+                 bool& ground) {
     static constexpr Command menu[] = {Command::FileRestart,
                                        Command::FileNext,
                                        Command::FilePrevious,
@@ -138,14 +140,19 @@ void PlayCommand(std::uint8_t byte, const Game& game, PlayOracle& oracle, bool& 
                                        Command::Level10,
                                        Command::Level20,
                                        Command::Level50,
-                                       Command::About};
+                                       Command::About,
+                                       Command::Undo,
+                                       Command::Redo,
+                                       Command::Hint,
+                                       Command::GoTo};
     std::string fault;
     if (byte < 128) {
         fault = oracle.Run(Command::Press, static_cast<CellNumber>(byte % 25 + 1));
     } else if (byte < 176) {
         Solve(game, oracle);
     } else if (byte < 255) {
-        fault = oracle.Run(menu[(byte - 176u) % std::size(menu)]);
+        const Command command = menu[(byte - 176u) % std::size(menu)];
+        fault = oracle.Run(command, command == Command::GoTo ? input.Word() % PuzzleCount + 1 : 0);
     } else if (!ground) {
         ground = true;
         for (int i = 0; i < StepLimit && fault.empty(); ++i)
@@ -193,6 +200,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Report(fault);
     bool ground = false;
     while (!input.Empty())
-        PlayCommand(input.Byte(), game, oracle, ground);
+        PlayCommand(input.Byte(), input, game, oracle, ground);
     return 0;
 }

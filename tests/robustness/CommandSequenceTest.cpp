@@ -124,6 +124,12 @@ std::string Solve(Game& game, PlayOracle& oracle, Dice& dice, int pairs) {
 }
 
 std::string Play(Game& game, PlayOracle& oracle, Dice& dice) {
+    // Now and then one of the player's aids, a Go to among them.
+    if (dice.OneIn(8)) {
+        const Command aids[] = {Command::Undo, Command::Redo, Command::Hint, Command::GoTo};
+        const Command aid = aids[dice.Below(4)];
+        return oracle.Run(aid, aid == Command::GoTo ? 1 + dice.Below(PuzzleCount) : 0);
+    }
     const int roll = dice.Below(100);
     if (roll < 35)
         return oracle.Run(Command::Press, dice.Cell());

@@ -59,10 +59,21 @@ bool SamePuzzle(const PlayState& a, const PlayState& b) {
            a.RandomMode == b.RandomMode && a.BestSteps == b.BestSteps && a.BestText == b.BestText;
 }
 
-const char* const CommandNames[] = {
-    "press",        "File > Restart", "File > Next", "File > Previous", "Random > Restart",
-    "double click", "Level5",         "Level10",     "Level20",         "Level50",
-    "About"};
+const char* const CommandNames[] = {"press",
+                                    "File > Restart",
+                                    "File > Next",
+                                    "File > Previous",
+                                    "Random > Restart",
+                                    "double click",
+                                    "Level5",
+                                    "Level10",
+                                    "Level20",
+                                    "Level50",
+                                    "About",
+                                    "Undo",
+                                    "Redo",
+                                    "Hint",
+                                    "Go to puzzle"};
 
 int LevelOf(Command command) {
     switch (command) {
@@ -83,8 +94,9 @@ bool InRange(std::int16_t k) {
 
 // The numbered puzzle that command loads from the state was; for a press,
 // the one that follows a win. From a number outside 1 ... 2000 Next and
-// Previous go to the nearest puzzle, and a win to the first.
-std::optional<std::int16_t> LoadTarget(Command command, const PlayState& was) {
+// Previous go to the nearest puzzle, and a win to the first. goTo is the
+// number of a Go to.
+std::optional<std::int16_t> LoadTarget(Command command, const PlayState& was, std::int16_t goTo) {
     const std::int16_t k = was.CurrentNumber;
     const auto nearest = [k] { return k < 1 ? std::int16_t{1} : std::int16_t{PuzzleCount}; };
     switch (command) {
@@ -98,6 +110,8 @@ std::optional<std::int16_t> LoadTarget(Command command, const PlayState& was) {
         return InRange(k) ? static_cast<std::int16_t>(k + 1) : nearest();
     case Command::FilePrevious:
         return InRange(k) ? static_cast<std::int16_t>(k - 1) : nearest();
+    case Command::GoTo:
+        return goTo;
     default:
         return std::nullopt;
     }
@@ -184,18 +198,25 @@ std::string PlayOracle::Start() {
     return faults_.empty() ? std::string() : "start-up: " + faults_;
 }
 
-std::string PlayOracle::Run(Command command, CellNumber cell) {
+std::string PlayOracle::Run(Command command, int argument) {
     if (!Enabled(command))
         return {};
     faults_.clear();
     view_.boxes.clear();
     const PlayState was = game_.State();
-    if (command == Command::Press) {
-        pressed_ ^= PressMask(cell);
+    goTo_ = command == Command::GoTo ? static_cast<std::int16_t>(argument) : std::int16_t{0};
+    Check(game_.UndoEnabled() == !undoable_.empty() && game_.RedoEnabled() == !redoable_.empty(),
+          "Undo or Redo is offered where there is nothing to do, or greyed where there is");
+    // Undo and Redo are presses of the cells they press again, and checked as
+    // such; with nothing to do they must do nothing.
+    const std::optional<CellNumber> cell = Pressed(command, argument);
+    if (cell) {
+        pressed_ ^= PressMask(*cell);
         ++presses_;
         counts_.cappedPresses += presses_ > StepLimit ? 1 : 0;
     }
-    const std::optional<int> error = Perform(command, cell);
+    const Command as = cell ? Command::Press : command;
+    const std::optional<int> error = Perform(command, argument);
     // Untouched files need no second look.
     const bool touched = watch_.Changed();
     if (touched) {
@@ -204,29 +225,74 @@ std::string PlayOracle::Run(Command command, CellNumber cell) {
     }
     const DataImage& before = touched ? before_ : files_;
     ++counts_.commands;
-    const auto target = LoadTarget(command, was);
+    const auto target = LoadTarget(as, was, goTo_);
     CheckError(error, target.has_value());
-    const bool won = command == Command::Press && IsSolved(was.BoardBits ^ pressed_);
+    const bool won = cell && IsSolved(was.BoardBits ^ pressed_);
     // Whatever the number was, a load of a puzzle in range finds its records
     // in whole files; a command that failed there would fail again.
-    if (error && target && InRange(*target) && (command != Command::Press || won) && Whole(before))
+    if (error && target && InRange(*target) && (as != Command::Press || won) && Whole(before))
         Fail("the load of puzzle " + std::to_string(*target) + " failed on whole data files");
-    CheckFiles(before, was, command, won);
-    CheckCommand(command, was, before, error.has_value());
+    CheckFiles(before, was, as, won);
+    if (cell)
+        Check(!game_.State().Hint, "the hint's mark outlived a press");
+    if (command == Command::Hint)
+        CheckHint(was);
+    else if (!cell && (command == Command::Undo || command == Command::Redo))
+        Check(game_.State() == was && view_.boxes.empty(), "nothing to undo or redo did something");
+    else
+        CheckCommand(as, was, before, error.has_value());
     CheckBoard();
     if (faults_.empty())
         return {};
     std::string what = CommandNames[static_cast<int>(command)];
-    if (command == Command::Press)
-        what += " on cell " + std::to_string(cell);
+    if (cell)
+        what += " on cell " + std::to_string(*cell);
+    if (command == Command::GoTo)
+        what += ' ' + std::to_string(argument);
     return what + " during puzzle " + std::to_string(was.CurrentNumber) + ": " + faults_;
 }
 
-std::optional<int> PlayOracle::Perform(Command command, CellNumber cell) {
+std::optional<CellNumber> PlayOracle::Pressed(Command command, int argument) {
+    switch (command) {
+    case Command::Press:
+        // The game keeps the last HistoryLimit presses.
+        if (undoable_.size() == Game::HistoryLimit)
+            undoable_.erase(undoable_.begin());
+        undoable_.push_back(static_cast<CellNumber>(argument));
+        redoable_.clear();
+        return undoable_.back();
+    case Command::Undo:
+    case Command::Redo: {
+        auto& from = command == Command::Undo ? undoable_ : redoable_;
+        auto& to = command == Command::Undo ? redoable_ : undoable_;
+        if (from.empty())
+            return std::nullopt;
+        to.push_back(from.back());
+        from.pop_back();
+        return to.back();
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<int> PlayOracle::Perform(Command command, int argument) {
     try {
         switch (command) {
         case Command::Press:
-            game_.PressCell(cell);
+            game_.PressCell(static_cast<CellNumber>(argument));
+            break;
+        case Command::Undo:
+            game_.Undo();
+            break;
+        case Command::Redo:
+            game_.Redo();
+            break;
+        case Command::Hint:
+            game_.ShowHint();
+            break;
+        case Command::GoTo:
+            game_.FileGoTo(static_cast<std::int16_t>(argument));
             break;
         case Command::FileRestart:
             game_.FileRestart();
@@ -279,7 +345,8 @@ void PlayOracle::CheckFiles(const DataImage& before, const PlayState& was, Comma
     }
     if (now == old)
         return;
-    const auto target = command == Command::Press && !won ? std::nullopt : LoadTarget(command, was);
+    const auto target =
+        command == Command::Press && !won ? std::nullopt : LoadTarget(command, was, goTo_);
     // The number is written whole, so the one on disk is the old one or the
     // one being loaded, and a file too short for both bytes keeps its bytes.
     const std::size_t numberBytes = std::min<std::size_t>(2, now.size());
@@ -310,7 +377,8 @@ void PlayOracle::CheckCommand(Command command, const PlayState& was, const DataI
     case Command::FileRestart:
     case Command::FileNext:
     case Command::FilePrevious:
-        CheckLoad(was, LoadTarget(command, was), failed);
+    case Command::GoTo:
+        CheckLoad(was, LoadTarget(command, was, goTo_), failed);
         break;
     case Command::RandomRestart:
     case Command::ProblemDoubleClick:
@@ -347,7 +415,9 @@ void PlayOracle::CheckPress(const PlayState& was, const DataImage& before, bool 
     const bool stored =
         bestByte >= 2 && ByteAt(before.progress, bestByte) != ByteAt(files_.progress, bestByte);
     counts_.records += stored ? 1 : 0;
-    const bool record = !was.RandomMode && std::min<long>(presses_, StepLimit) < was.BestSteps;
+    // After a hint no win is a record.
+    const bool record =
+        !was.RandomMode && !hinted_ && std::min<long>(presses_, StepLimit) < was.BestSteps;
     // Only a failed record write leaves the box unshown; a failed load of the
     // next puzzle comes after it.
     Check(record ? view_.boxes == RecordBox || (failed && view_.boxes.empty())
@@ -361,7 +431,7 @@ void PlayOracle::CheckPress(const PlayState& was, const DataImage& before, bool 
         return;
     }
     if (!was.RandomMode) {
-        CheckLoad(was, LoadTarget(Command::Press, was), false);
+        CheckLoad(was, LoadTarget(Command::Press, was, goTo_), false);
         return;
     }
     Restarted();
@@ -405,9 +475,36 @@ void PlayOracle::CheckBoard() {
     Check(!view_.badCell, "a glyph was shown for a cell that does not exist");
 }
 
+// A hint presses nothing, and marks a press of a shortest way to clear the
+// board as it stands; where no presses clear it, there is none.
+void PlayOracle::CheckHint(const PlayState& was) {
+    const PlayState& now = game_.State();
+    Check(SamePuzzle(now, was) && now.Steps == was.Steps && now.Cells == was.Cells &&
+              view_.boxes.empty(),
+          "a hint did more than mark a cell");
+    const BoardBits board = Position(was);
+    const auto solution = Solution(board);
+    if (!solution || solution->empty()) {
+        Check(now == was, "a hint on a board that no presses clear");
+        return;
+    }
+    hinted_ = true;
+    Check(now.Hinted, "a hint shown is not noted against the record");
+    if (!now.Hint) {
+        Fail("no hint on a board that presses clear");
+        return;
+    }
+    const auto rest = Solution(board ^ PressMask(*now.Hint));
+    Check(rest && rest->size() + 1 == solution->size(),
+          "the hint is no press of a shortest solution");
+}
+
 void PlayOracle::Restarted() {
     pressed_ = 0;
     presses_ = 0;
+    undoable_.clear();
+    redoable_.clear();
+    hinted_ = false;
 }
 
 } // namespace vorlo::test

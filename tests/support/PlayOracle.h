@@ -24,7 +24,11 @@ public:
     void ShowCellGlyph(CellNumber n, bool lit) override;
     void SetProblemCaption(const std::string&) override {}
     void SetStepsCaption(const std::string&) override {}
-    void ShowMessageBox(const std::string& text) override { boxes.push_back(text); }
+    void SetStepsTip(const std::string&) override {}
+    void ShowHint(std::optional<CellNumber>) override {}
+    void ShowMessageBox(const std::string& text, const std::string&) override {
+        boxes.push_back(text);
+    }
 
     std::vector<std::string> boxes;
     bool badCell = false;
@@ -43,6 +47,10 @@ enum class Command {
     Level20,
     Level50,
     About,
+    Undo,
+    Redo,
+    Hint,
+    GoTo,
 };
 
 // How often the things worth reaching were reached.
@@ -64,8 +72,11 @@ public:
     // wrong; empty when nothing.
     std::string Start();
     // Runs command as its handler does, under the catch-all, if its menu item
-    // is enabled now (a greyed item cannot be chosen). Returns as Start does.
-    std::string Run(Command command, CellNumber cell = 0);
+    // is enabled now (a greyed item cannot be chosen); argument is the cell
+    // of a press, the number of a Go to. Undo, Redo and Hint are always run,
+    // as their keys reach the game whatever their menu showed. Returns as
+    // Start does.
+    std::string Run(Command command, int argument = 0);
     // The data files were changed from outside since the last command.
     void FilesChanged();
 
@@ -73,7 +84,10 @@ public:
     const PlayCounts& Counts() const { return counts_; }
 
 private:
-    std::optional<int> Perform(Command command, CellNumber cell);
+    std::optional<int> Perform(Command command, int argument);
+    // The cell that command presses, if any; moves the history along.
+    std::optional<CellNumber> Pressed(Command command, int argument);
+    void CheckHint(const PlayState& was);
     void Check(bool ok, const char* fault);
     void Fail(const std::string& fault);
     void CheckError(std::optional<int> error, bool mayFail);
@@ -97,6 +111,12 @@ private:
     // The presses since the last load or restart: their masks XORed, and their count.
     BoardBits pressed_ = 0;
     long presses_ = 0;
+    // The cells Undo would press, the last on top, and those Redo would;
+    // whether a hint was shown.
+    std::vector<CellNumber> undoable_;
+    std::vector<CellNumber> redoable_;
+    bool hinted_ = false;
+    std::int16_t goTo_ = 0; // the number of the Go to being run
     PlayCounts counts_;
     std::string faults_;
 };

@@ -85,8 +85,12 @@ private:
 
     TForm1& Form() const { return game_->Form(); }
 
-    // Checks cell n's device pixels in shot: outline, bevel, face, disc.
-    void CheckCell(const QImage& shot, int n, bool down) {
+    // Checks cell n's device pixels in shot: outline, bevel, face, disc; a
+    // cell marked as the hint has its face and the disc's middle in the
+    // hint's colour.
+    void CheckCell(const QImage& shot, int n, bool down, bool marked = false,
+                   BoardBits board = FirstPuzzle) {
+        const QRgb faceColour = marked ? QRgb(TSpeedButton::HintColour) : Silver;
         const QRect r = OnDevice(Form().SpeedButton[n], s_);
         const int l = line_;
         const QString where = QString("cell %1 at %2").arg(n).arg(s_);
@@ -109,7 +113,7 @@ private:
         if (down) {
             all(in.left(), in.top(), in.right(), in.top() + l - 1, Grey, "pushed top");
             all(in.left(), in.top(), in.left() + l - 1, in.bottom(), Grey, "pushed left");
-            all(in.right(), in.bottom(), in.right(), in.bottom(), Silver, "pushed corner");
+            all(in.right(), in.bottom(), in.right(), in.bottom(), faceColour, "pushed corner");
         } else {
             all(in.left(), in.top(), in.right() - l, in.top() + l - 1, White, "top bevel");
             all(in.left(), in.top(), in.left() + l - 1, in.bottom() - l, White, "left bevel");
@@ -121,27 +125,39 @@ private:
         // Within the bevel (pushed in: the shadow lines), the face shows the
         // picture, moved by a line when pushed in.
         const QRect face = down ? in.adjusted(l, l, 0, 0) : in.adjusted(l, l, -l, -l);
-        const bool lit = CellLit(FirstPuzzle, static_cast<CellNumber>(n));
+        const bool lit = CellLit(board, static_cast<CellNumber>(n));
         std::set<QRgb> colours;
         for (int y = face.top(); y <= face.bottom(); ++y)
             for (int x = face.left(); x <= face.right(); ++x)
                 colours.insert(shot.pixel(x, y));
         const std::set<QRgb> want =
-            lit ? std::set<QRgb>{Black, Silver, Yellow} : std::set<QRgb>{Black, Silver};
+            lit ? std::set<QRgb>{Black, faceColour, Yellow} : std::set<QRgb>{Black, faceColour};
         QCOMPARE(colours, want);
-        all(face.left(), face.top(), face.left(), face.top(), Silver, "face corner");
+        all(face.left(), face.top(), face.left(), face.top(), faceColour, "face corner");
         const int size = std::min({qRound(30 * s_), r.width() - 4 * l, r.height() - 4 * l});
         const int shift = down ? l : 0;
         const int middle = r.top() + (r.height() - size) / 2 + shift + size / 2;
         int first = r.right(), last = r.left();
         for (int x = face.left(); x <= face.right(); ++x)
-            if (shot.pixel(x, middle) != Silver) {
+            if (shot.pixel(x, middle) != faceColour) {
                 first = std::min(first, x);
                 last = std::max(last, x);
             }
         QCOMPARE(first, r.left() + (r.width() - size) / 2 + shift);
         QCOMPARE(last - first + 1, size);
-        all(first + size / 2, middle, first + size / 2, middle, lit ? Yellow : Black, "centre");
+        all(first + size / 2, middle, first + size / 2, middle,
+            marked ? faceColour
+            : lit  ? Yellow
+                   : Black,
+            "centre");
+        if (!marked)
+            return;
+        // Plainly there: at least a tenth of the face, at every scale.
+        int hinted = 0;
+        for (int y = face.top(); y <= face.bottom(); ++y)
+            for (int x = face.left(); x <= face.right(); ++x)
+                hinted += shot.pixel(x, y) == faceColour;
+        QVERIFY2(hinted * 10 >= face.width() * face.height(), qPrintable(where));
     }
 
     void CheckBoard() {
@@ -246,6 +262,53 @@ private slots:
                              qPrintable(QString("%1,%2").arg(x - cell.left()).arg(y - cell.top())));
         for (int n : {4, 8, 9, 10, 14})
             CheckCell(shot, n, false);
+    }
+
+    // The hint's mark on a lit and on a dark cell, alone and with the
+    // keyboard cursor's ring around it; the other cells look as ever.
+    void hintMarkIsPlainAndApartFromTheCursor() {
+        QVERIFY(game_->StartOn(1));
+        QTest::keyClick(Form().windowHandle(), Qt::Key_H, Qt::ControlModifier);
+        QVERIFY(Form().SpeedButton[7]->HasHintMark());
+        QImage shot = Form().grab().toImage().convertToFormat(QImage::Format_RGB32);
+        for (int n = 1; n <= CellCount; ++n)
+            CheckCell(shot, n, false, n == 7);
+        // Pressing 8 leaves 7 dark and the shortest solution 7, 8.
+        game_->ClickCell(8);
+        QTest::keyClick(Form().windowHandle(), Qt::Key_H, Qt::ControlModifier);
+        // The click left the cursor on 8: shown there, then to 7.
+        for (int i = 0; i < 2; ++i)
+            QTest::keyClick(&Form(), Qt::Key_Left);
+        QCOMPARE(Form().Cursor->Cell(), 7);
+        const BoardBits board = FirstPuzzle ^ PressMask(8);
+        shot = Form().grab().toImage().convertToFormat(QImage::Format_RGB32);
+        CheckCell(shot, 7, false, true, board);
+        CheckCell(shot, 8, false, false, board);
+        const QRect cell = OnDevice(Form().SpeedButton[7], s_);
+        const QRect ring = OnDevice(Form().Cursor, s_);
+        for (int y = ring.top(); y <= ring.bottom(); ++y)
+            for (int x = ring.left(); x <= ring.right(); ++x)
+                if (!cell.contains(x, y))
+                    QVERIFY(shot.pixel(x, y) == KeyboardCursor::Colour);
+    }
+
+    // The note beneath a win in the fewest presses fits the box, above Ok.
+    void winNoteFitsTheBox() {
+        QVERIFY(game_->StartOn(1));
+        test::WhenModalOpens([this](QWidget*) {
+            TAbout_vorlo& box = game_->Box();
+            const QRect note = box.Note->geometry();
+            QVERIFY(box.Note->isVisible());
+            QVERIFY(!box.Note->text().isEmpty());
+            QVERIFY(box.rect().contains(note));
+            QVERIFY(note.width() >= box.Note->sizeHint().width());
+            QVERIFY(note.top() >= box.Comment->geometry().bottom());
+            QVERIFY(note.bottom() < box.OKButton->geometry().top());
+            QVERIFY(box.rect().contains(box.OKButton->geometry()));
+            box.OKButton->click();
+        });
+        game_->ClickCell(7);
+        QCOMPARE(Form().Label1->text(), "No.0002");
     }
 
     void programIconGrowsByWholeMultiples() {

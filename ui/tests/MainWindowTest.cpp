@@ -93,14 +93,23 @@ private slots:
         QVERIFY(Form().isMinimized());
     }
 
-    void menusHoldTheirItemsInOrderWithoutShortcuts() {
+    // The classic items keep their order and have no shortcut; the new ones
+    // follow them in File.
+    void menusHoldTheirItemsInOrderAndShortcuts() {
         const auto texts = [](QMenu* menu) {
             QStringList list{menu->title()};
             for (QAction* action : menu->actions())
-                list << action->text() + (action->shortcut().isEmpty() ? "" : " with a shortcut");
+                list << (action->isSeparator()
+                             ? "-"
+                             : action->text() + (action->shortcut().isEmpty()
+                                                     ? ""
+                                                     : " " + action->shortcut().toString()));
             return list;
         };
-        QCOMPARE(texts(Form().File1), QStringList({"&File", "&Restart", "&Next", "&Previous"}));
+        QCOMPARE(
+            texts(Form().File1),
+            QStringList({"&File", "&Restart", "&Next", "&Previous", "&Go to puzzle\u2026 Ctrl+G",
+                         "-", "&Undo Ctrl+Z", "Re&do Ctrl+Shift+Z", "&Hint Ctrl+H"}));
         QCOMPARE(texts(Form().Random1), QStringList({"&Random", "&Restart", "Level&5", "Level&10",
                                                      "Level&20", "Level&50"}));
         QCOMPARE(texts(Form().Help1), QStringList({"&Help", "&Index", "&About"}));
@@ -183,7 +192,8 @@ private slots:
         game_->ClickCell(1);
         QVERIFY(checksFollowTheBoard(FirstPuzzle ^ PressMask(1)));
         QCOMPARE(Form().Label1->accessibleDescription(), "Problem Number");
-        QCOMPARE(Form().Label2->accessibleDescription(), "Your/Best Steps");
+        QCOMPARE(Form().Label2->accessibleDescription(),
+                 "Your/Best Steps \u2014 fewest possible: 1");
     }
 
     // Assistive technology presses a cell as a click does, and cannot check
@@ -212,7 +222,7 @@ private slots:
         QCOMPARE(Form().Label1->geometry(), QRect(12, 4, 76, 18));
         QCOMPARE(Form().Label2->geometry(), QRect(92, 4, 90, 19));
         QCOMPARE(Form().Label1->toolTip(), "Problem Number");
-        QCOMPARE(Form().Label2->toolTip(), "Your/Best Steps");
+        QCOMPARE(Form().Label2->toolTip(), "Your/Best Steps \u2014 fewest possible: 1");
         for (TLabel* label : {Form().Label1, Form().Label2}) {
             QCOMPARE(label->font().family(), "Times New Roman");
             QCOMPARE(label->font().pixelSize(), 15);

@@ -47,7 +47,8 @@ cmp -s "$app/vorlo.usr" "$work/progress.orig" || fail "starting changed the prog
 click_cell 7
 poll box_open || fail "no message box after the solving click"
 centred_as_is "$box" "the message box"
-xdotool mousemove --window "$box" 109 92 click 1
+# One press is the fewest: the box has its note, and Ok one line lower.
+xdotool mousemove --window "$box" 109 110 click 1
 poll box_closed || fail "the message box did not close on Ok"
 poll board_is "$puzzle2" || fail "puzzle 2 not shown: $(read_board)"
 
