@@ -144,6 +144,9 @@ void TForm1::SetStepsCaption(const std::string& text) {
 
 void TForm1::SetStepsTip(const std::string& text) {
     const QString tip = QString::fromStdString(text);
+    // A screen reader hears of every change, so an unchanged tip is no news.
+    if (tip == Label2->toolTip())
+        return;
     Label2->setToolTip(tip);
     Label2->setAccessibleDescription(tip);
 }

@@ -106,7 +106,7 @@ poll board_is "$puzzle1" || fail "a does not see puzzle 1: $(read_board)"
 cmp -s "$(progress_of a)" "$work/vorlo.usr" || fail "a's progress is not a copy of fresh.usr"
 click_cell 7
 poll box_open || fail "no message box after a's solving click"
-xdotool mousemove --window "$box" 109 92 click 1
+xdotool mousemove --window "$box" 109 110 click 1
 poll box_closed || fail "a's message box did not close on Ok"
 poll board_is "$puzzle2" || fail "a does not see puzzle 2: $(read_board)"
 

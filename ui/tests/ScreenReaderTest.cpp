@@ -130,7 +130,7 @@ private slots:
         QAccessibleInterface* steps = QAccessible::queryAccessibleInterface(Form().Label2);
         QCOMPARE(steps->role(), QAccessible::Notification);
         QCOMPARE(steps->text(QAccessible::Name), "Step 000/010");
-        QCOMPARE(steps->text(QAccessible::Description), "Your/Best Steps");
+        QCOMPARE(steps->text(QAccessible::Description), "Your/Best Steps — fewest possible: 1");
         QAccessibleInterface* number = QAccessible::queryAccessibleInterface(Form().Label1);
         QCOMPARE(number->role(), QAccessible::StaticText);
         QCOMPARE(number->text(QAccessible::Name), "No.0001");

@@ -96,12 +96,12 @@ hears "$from" "$(printf '%s\n' "Cell 13 check box not checked." "dark.")" "the c
 
 from=$(log_lines)
 type_keys Return
-hears "$from" "$(printf '%s\n' "checked" "notification Step 001/010." "Your/Best Steps.")" \
+hears "$from" "$(printf '%s\n' "checked" "notification Step 001/010." "Your/Best Steps — fewest possible: 1.")" \
     "a press by Enter"
 
 from=$(log_lines)
 click_cell 13
-hears "$from" "$(printf '%s\n' "not checked" "notification Step 002/010." "Your/Best Steps.")" \
+hears "$from" "$(printf '%s\n' "not checked" "notification Step 002/010." "Your/Best Steps — fewest possible: 1.")" \
     "a press by click"
 
 echo "PASS: Orca speaks the focused cell, and each press's new check and steps"
