@@ -9,7 +9,8 @@
 // one cell; at the board's edge it stays where it is, as the press rule
 // stops there too (the board does not wrap round, nor does the cursor).
 // Space or Enter presses its cell exactly as a click does; held down, they
-// press only once, while a held arrow goes on moving the cursor. A mouse press on the board hides the cursor again, and
+// press only once, while a held arrow goes on moving the cursor. A mouse
+// press anywhere in the window below the menus hides the cursor again, and
 // one on a cell also brings it there, so that the keyboard goes on where the
 // mouse left off. The cursor keeps its place from puzzle to puzzle.
 //

@@ -95,8 +95,9 @@ public:
     KeyboardCursor* Cursor = nullptr;
 
 protected:
-    // The keyboard cursor's keys, and a mouse press on the board that hides
-    // it; every other key and press goes on as before.
+    // The keyboard cursor's keys, and a mouse press anywhere in the window
+    // below the menus, which hides it; every other key and press goes on as
+    // before.
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     // The window keeps its one size: a request of the window manager or the
