@@ -65,6 +65,7 @@ TAbout_vorlo::TAbout_vorlo(QWidget* parent)
     setWindowTitle(QStringLiteral("Vorlo! Message Box"));
     setWindowIcon(MainIcon());
     setFixedSize(218, 111);
+    FollowCompositorStates(*this, WindowKind::Box);
     setWindowModality(Qt::ApplicationModal);
     // The window colour of the desktop's scheme, white in the standard one.
     setBackgroundRole(QPalette::Base);
@@ -96,7 +97,10 @@ void TAbout_vorlo::ShowMessageBox(const std::string& text) {
         author->adjustSize();
     }
     OKButton->setFocus();
-    exec();
+    // A box minimised under Wayland is hidden, and shown again here.
+    do
+        exec();
+    while (ShownAgain(*this));
 }
 
 void TAbout_vorlo::showEvent(QShowEvent* event) {

@@ -29,7 +29,10 @@ const QString& UnknownFailure() {
 // game's own box it cannot be minimised away.
 class ErrorBoxWindow : public QMessageBox {
 public:
-    using QMessageBox::QMessageBox;
+    ErrorBoxWindow(Icon icon, const QString& title, const QString& text, StandardButtons buttons)
+        : QMessageBox(icon, title, text, buttons) {
+        FollowCompositorStates(*this, WindowKind::Box);
+    }
 
 protected:
     void showEvent(QShowEvent* event) override {
@@ -65,7 +68,10 @@ void ShowErrorBox(const QString& text) {
                        QMessageBox::Ok);
     box.setWindowIcon(MainIcon());
     box.setWindowModality(Qt::ApplicationModal);
-    box.exec();
+    // A box minimised under Wayland is hidden, and shown again here.
+    do
+        box.exec();
+    while (ShownAgain(box));
 }
 
 } // namespace vorlo
