@@ -38,8 +38,7 @@ QRect BesideFrame(const QRect& screen, const QRect& other, const QSize& wanted, 
 // Each places a top-level window before it is first shown, with the frame
 // that the window manager will draw around it, so that the window appears
 // where it stays. PlaceBeside also gives the window the size BesideFrame
-// finds for it, on the screen's available area, without the desktop's
-// panels.
+// finds for it on the screen's available area, without the desktop's panels.
 // Under Wayland the compositor places every window, and a position asked for
 // is not heard; there a window beside another only keeps within the screen.
 void CentreOnScreen(QWidget& window);

@@ -135,6 +135,22 @@ click_box_title() { click_title "$1" $((box_x - 3)) $((box_y - 30)) 224; }
 click_help_title() { click_title "$1" $((help_x - 3)) $((help_y - 30)) $((520 + 6)); }
 # A maximised window's frame fills weston's output below the panel.
 click_maximised_title() { click_title "$1" 0 "$panel" 1024; }
+# Clicks a title-bar button until the game has asked the compositor for what
+# it stands for: under load a click on a window that has only just opened
+# can be lost, while the request is what counts.
+ask() { # request click_function button
+    local before
+    before=$(grep -c "\.$1()" "$log" || true)
+    for _ in 1 2 3; do
+        "$2" "$3"
+        for _ in $(seq 30); do
+            [ "$(grep -c "\.$1()" "$log" || true)" -gt "$before" ] && return 0
+            sleep 0.1
+        done
+    done
+    fail "the title bar's $3 button asked the compositor for nothing"
+}
+
 open_menu() { # item key
     click_at $((main_x + 122)) $((main_y - menu_height / 2 - 1))
     sleep 0.3
@@ -177,14 +193,14 @@ home_x=$main_x
 home_y=$main_y
 
 # --- Maximised, it takes the whole area and stays playable; then it is back.
-click_main_title maximise
+ask set_maximized click_main_title maximise
 poll maximised 186 210 || { alive && fail "the main window did not maximise"; }
 alive
 poll main_at || fail "the maximised main window shows no board"
 press_cell 1
 poll board_is "$puzzle1_after_cell1" || fail "no press while maximised: $(board_at_main)"
 alive
-click_maximised_title maximise
+ask unset_maximized click_maximised_title maximise
 poll main_at || fail "the main window did not come back from the maximise"
 poll eval '[ "$main_x $main_y" = "$home_x $home_y" ]' ||
     fail "the main window came back at $main_x,$main_y, not $home_x,$home_y"
@@ -215,16 +231,16 @@ alive
 # --- The box's title bar: maximise and back, close refused, minimise undone.
 open_menu a
 poll box_at || fail "Help > About opened no box"
-click_box_title maximise
+ask set_maximized click_box_title maximise
 poll maximised $((1024 - 6)) $((768 - panel - 33)) || { alive && fail "the box did not maximise"; }
 alive
-click_maximised_title maximise
+ask unset_maximized click_maximised_title maximise
 poll box_at || fail "the box did not come back from the maximise"
 alive
 click_box_title close
 sleep 0.5
 box_at || fail "the box's close button closed it"
-click_box_title minimise
+ask set_minimized click_box_title minimise
 poll box_at || fail "the minimised box did not come back"
 sleep 0.5
 poll box_at || fail "the minimised box did not stay"
@@ -236,16 +252,16 @@ poll box_gone || fail "Enter did not close the box after its title bar"
 open_menu i
 poll help_at || fail "Help > Index opened no help window"
 transient_of_main 'Vorlo! Help' || fail "the help is no transient child of the main window"
-click_help_title maximise
+ask set_maximized click_help_title maximise
 poll eval 'help_at && [ "$help_width" -gt 900 ]' || { alive && fail "the help did not maximise"; }
 alive
-click_maximised_title maximise
+ask unset_maximized click_maximised_title maximise
 poll eval 'help_at && [ "$help_width" -lt 900 ]' || fail "the help did not come back"
 click_help_title close
 poll help_gone || fail "the help's close button did not close it"
 open_menu i
 poll help_at || fail "Help > Index did not open the help again"
-click_help_title minimise
+ask set_minimized click_help_title minimise
 poll help_gone || fail "the help did not minimise"
 poll main_at || fail "the main window is not to be seen after the help"
 press_cell 13
@@ -256,7 +272,7 @@ alive
 
 # --- The main window minimised: the compositor hides it, and the game lives.
 poll main_at || fail "the main window is not to be seen"
-click_main_title minimise
+ask set_minimized click_main_title minimise
 poll main_gone || fail "the main window did not minimise"
 sleep 0.5
 alive
