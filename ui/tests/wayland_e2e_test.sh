@@ -47,6 +47,13 @@ weston_window() {
     [ -n "$window" ] && [ -S "$XDG_RUNTIME_DIR/$socket" ]
 }
 poll weston_window || fail "weston did not start: $(tail -n5 "$work/weston.log")"
+# The desktop shell, a client of weston's own, draws the panel once it has
+# taken the output; until then weston shows black and sends input nowhere.
+shell_ready() {
+    import -window "$window" "$work/shot.png"
+    [ "$(convert "$work/shot.png" -format '%[hex:p{500,10}]' info:)" != 000000 ]
+}
+poll shell_ready || fail "weston's desktop shell drew no panel: $(tail -n5 "$work/weston.log")"
 
 run=0
 start_wayland_game() {
@@ -177,6 +184,10 @@ transient_of_main() { # title
 # --- The main window opens, its menu bar measured on screen.
 rest_pointer
 start_wayland_game
+# Qt adds its title bar once the compositor has first configured the window,
+# and the client area moves down in it: 192 px is its width with the border.
+decorated() { grep -q 'set_window_geometry(0, 0, 192, ' "$log"; }
+poll decorated || fail "the main window got no title bar"
 poll main_at || fail "the main window did not appear"
 poll board_is "$puzzle1" || fail "puzzle 1 not shown: $(board_at_main)"
 # The frame's left border runs up from the client area's corner to the top
