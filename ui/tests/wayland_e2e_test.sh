@@ -33,7 +33,9 @@ cp "$help_file" "$app/VORLO.HLP"
 write_test_pair "$app"
 puzzle1_after_cell1="#.....##...#............."
 
-screen_size=1024x768
+# Room on the virtual screen beside weston's window for the pointer to come
+# from.
+screen_size=1280x800
 start_display
 socket=vorlo-e2e-$$
 # The desktop shell's panel takes the top of the output.
@@ -54,6 +56,15 @@ shell_ready() {
     [ "$(convert "$work/shot.png" -format '%[hex:p{500,10}]' info:)" != 000000 ]
 }
 poll shell_ready || fail "weston's desktop shell drew no panel: $(tail -n5 "$work/weston.log")"
+# Weston follows the pointer once it has entered its window; one that was
+# there before the window was made may go unheard.
+pointer_followed() {
+    xdotool mousemove 1200 790 mousemove --window "$window" 500 2
+    import -window "$window" "$work/shot.png"
+    [ "$(convert "$work/shot.png" -format '%[hex:p{502,10}]' info:)" != \
+        "$(convert "$work/shot.png" -format '%[hex:p{560,10}]' info:)" ]
+}
+poll pointer_followed || fail "weston's pointer does not follow the X pointer"
 
 run=0
 start_wayland_game() {
