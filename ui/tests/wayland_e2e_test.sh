@@ -153,20 +153,15 @@ click_box_title() { click_title "$1" $((box_x - 3)) $((box_y - 30)) 224; }
 click_help_title() { click_title "$1" $((help_x - 3)) $((help_y - 30)) $((520 + 6)); }
 # A maximised window's frame fills weston's output below the panel.
 click_maximised_title() { click_title "$1" 0 "$panel" 1024; }
-# Clicks a title-bar button until the game has asked the compositor for what
-# it stands for: under load a click on a window that has only just opened
-# can be lost, while the request is what counts.
+# Clicks a title-bar button and waits until the game has asked the compositor
+# for what it stands for.
+requests() { grep -c "\.$1()" "$log" || true; }
+asked_more() { [ "$(requests "$asked")" -gt "$asked_before" ]; }
 ask() { # request click_function button
-    local before
-    before=$(grep -c "\.$1()" "$log" || true)
-    for _ in 1 2 3; do
-        "$2" "$3"
-        for _ in $(seq 30); do
-            [ "$(grep -c "\.$1()" "$log" || true)" -gt "$before" ] && return 0
-            sleep 0.1
-        done
-    done
-    fail "the title bar's $3 button asked the compositor for nothing"
+    asked=$1
+    asked_before=$(requests "$1")
+    "$2" "$3"
+    poll asked_more || fail "the title bar's $3 button asked the compositor for nothing"
 }
 
 open_menu() { # item key
