@@ -72,6 +72,7 @@ TAbout_vorlo::TAbout_vorlo(QWidget* parent)
     setWindowTitle(QStringLiteral("Vorlo! Message Box"));
     setWindowIcon(MainIcon());
     setFixedSize(BoxSize);
+    FollowCompositorStates(*this, WindowKind::Box);
     setWindowModality(Qt::ApplicationModal);
     // The window colour of the desktop's scheme, white in the standard one.
     setBackgroundRole(QPalette::Base);
@@ -114,7 +115,10 @@ void TAbout_vorlo::ShowMessageBox(const std::string& text, const std::string& no
     OKButton->setFocus();
     // An Enter still held from the press that won must not close the box.
     const OnlyLaterPresses fresh;
-    exec();
+    // A box minimised under Wayland is hidden, and shown again here.
+    do
+        exec();
+    while (ShownAgain(*this));
 }
 
 void TAbout_vorlo::showEvent(QShowEvent* event) {

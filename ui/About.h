@@ -40,7 +40,8 @@ public slots:
 protected:
     void showEvent(QShowEvent* event) override;
     // The box is never minimised, maximised or made to fill the screen:
-    // where a window manager still offers that, it is taken back at once.
+    // where an X11 window manager still offers that, it is taken back at
+    // once; under Wayland see FollowCompositorStates.
     void changeEvent(QEvent* event) override;
 
 private:

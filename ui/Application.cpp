@@ -23,7 +23,24 @@ std::string DisplayVariable(const char* name) {
     return value && *value ? std::string(name) + '=' + value : std::string();
 }
 
-std::string NoDisplayLine() {
+// Whether the toolkit's report of a failed start names its plugins for
+// Wayland among those it has: the report ends "Available platform plugins
+// are: eglfs, ..., xcb." Where it names none, it cannot be told.
+bool WaylandPluginMissing(const QString& report) {
+    const QString lead = QStringLiteral("Available platform plugins are:");
+    const qsizetype at = report.indexOf(lead);
+    if (at < 0)
+        return false;
+    QString list = report.mid(at + lead.size()).trimmed();
+    if (list.endsWith(u'.'))
+        list.chop(1);
+    for (const QString& plugin : list.split(u',', Qt::SkipEmptyParts))
+        if (plugin.trimmed().startsWith(QLatin1String("wayland")))
+            return false;
+    return true;
+}
+
+std::string NoDisplayLine(const QString& report) {
     std::string set;
     for (const char* name : {"WAYLAND_DISPLAY", "DISPLAY"}) {
         const std::string variable = DisplayVariable(name);
@@ -32,7 +49,12 @@ std::string NoDisplayLine() {
     }
     if (set.empty())
         return "vorlo: no display to show the game on: neither DISPLAY nor WAYLAND_DISPLAY is set";
-    return "vorlo: cannot open the display (" + set + ")";
+    const std::string line = "vorlo: cannot open the display (" + set + ")";
+    // The display is there; what Qt needs to draw on it is not.
+    if (!DisplayVariable("WAYLAND_DISPLAY").empty() && WaylandPluginMissing(report))
+        return line + ": Qt's platform plugin for Wayland is missing (install the package "
+                      "qt6-wayland)";
+    return line;
 }
 
 // While the application object is made, the toolkit's only fatal failure is
@@ -40,7 +62,7 @@ std::string NoDisplayLine() {
 // after it and leave a core dump.
 void WhileOpening(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     if (type == QtFatalMsg) {
-        std::fprintf(stderr, "%s\n", NoDisplayLine().c_str());
+        std::fprintf(stderr, "%s\n", NoDisplayLine(text).c_str());
         std::fflush(stderr);
         std::_Exit(EXIT_FAILURE);
     }

@@ -19,7 +19,10 @@ namespace {
 // game's own box it cannot be minimised away.
 class ErrorBoxWindow : public QMessageBox {
 public:
-    using QMessageBox::QMessageBox;
+    ErrorBoxWindow(Icon icon, const QString& title, const QString& text, StandardButtons buttons)
+        : QMessageBox(icon, title, text, buttons) {
+        FollowCompositorStates(*this, WindowKind::Box);
+    }
 
 protected:
     void showEvent(QShowEvent* event) override {
@@ -59,7 +62,10 @@ void ShowErrorBox(const QString& text) {
     box.setWindowModality(Qt::ApplicationModal);
     // Nor a key still held from the press that failed.
     const OnlyLaterPresses fresh;
-    box.exec();
+    // A box minimised under Wayland is hidden, and shown again here.
+    do
+        box.exec();
+    while (ShownAgain(box));
 }
 
 } // namespace vorlo

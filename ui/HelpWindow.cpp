@@ -22,6 +22,11 @@ namespace vorlo {
 
 namespace {
 
+// The size it opens at, and the least room beside the game it takes before
+// it covers the board: narrower, a few words a line are still read.
+constexpr QSize WantedSize(520, 440);
+constexpr QSize LeastFrame(140, 120);
+
 QString SystemError(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
 }
@@ -78,14 +83,14 @@ HelpWindow::HelpWindow(QWidget* owner) : QTextBrowser(owner) {
         if (link.isRelative() && link.path().isEmpty() && link.hasFragment())
             scrollToAnchor(link.fragment());
     });
-    resize(520, 440);
+    resize(WantedSize);
 }
 
 void HelpWindow::ShowTopic(const std::string& path, const QString& topic) {
     // Placed once; later it keeps the place where the player left it, which
     // the toolkit asks the window manager to keep as the window's own.
     if (!placed_ && parentWidget()) {
-        PlaceBeside(*this, *parentWidget()->window());
+        PlaceBeside(*this, *parentWidget()->window(), LeastFrame);
         placed_ = true;
     }
     show();

@@ -51,6 +51,7 @@ TForm1::TForm1(StartUpSources sources) : game_(*this, std::move(sources)) {
     CreateMenus();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     layout()->activate();
+    FollowCompositorStates(*this, WindowKind::Main);
 }
 
 void TForm1::CreateBoard(QWidget* client) {

@@ -100,9 +100,10 @@ protected:
     // before.
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
-    // The window keeps its one size: a request of the window manager or the
-    // desktop to maximise it or to make it fill the screen is taken back, and
-    // so is minimising it while a box is open.
+    // The window keeps its one size: under X11 a request of the window
+    // manager or the desktop to maximise it or to make it fill the screen is
+    // taken back, and so is minimising it while a box is open; under Wayland
+    // see FollowCompositorStates.
     void changeEvent(QEvent* event) override;
 
 private:
