@@ -9,7 +9,7 @@
 #
 # Weston's X window is driven with xdotool; the windows are found on its
 # screenshots by their white areas: the main window's client area is 186 x
-# 210, the box's 218 x 111.
+# 210, the box's 218 x 111, or 218 x 129 with the note of a perfect win.
 #
 # Usage: wayland_e2e_test.sh VORLO_BINARY HELP_FILE
 set -euo pipefail
@@ -100,7 +100,7 @@ find_area() { # WxH
     IFS=+ read -r _ x y <<<"$area"
 }
 main_at() { find_area 186x210 && main_x=$x && main_y=$y; }
-box_at() { find_area 218x111 && box_x=$x && box_y=$y; }
+box_at() { { find_area 218x111 || find_area 218x129; } && box_x=$x && box_y=$y; }
 box_gone() { ! box_at; }
 main_gone() { ! main_at; }
 # The help's text area: the one white area of its width or more that is not
