@@ -7,6 +7,7 @@
 #include <QDBusMessage>
 #include <QWidget>
 #include <cstdlib>
+#include <string>
 #include <sys/stat.h>
 
 namespace vorlo {
@@ -18,6 +19,18 @@ constexpr char Interface[] = "org.vorlo.Vorlo.Activation";
 // A running copy answers at once; one that does not is busy or stuck, and
 // the new start must not wait for it.
 constexpr int AnswerWaitMs = 1000;
+
+// The desktop session's bus, where the session has one: never a bus the
+// message library would start itself for want of one (dbus-launch), which
+// would outlive the game.
+bool SessionHasBus() {
+    if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS"); address && *address)
+        return true;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    struct stat status {};
+    return runtime && *runtime && ::stat((std::string(runtime) + "/bus").c_str(), &status) == 0 &&
+           S_ISSOCK(status.st_mode);
+}
 
 QString StartToken() {
     for (const char* name : {"XDG_ACTIVATION_TOKEN", "DESKTOP_STARTUP_ID"})
@@ -40,8 +53,10 @@ QString ActivationServiceName(const std::string& progressFile) {
 
 void AskRunningCopyToShow(const std::string& progressFile) {
     const QString name = ActivationServiceName(progressFile);
+    if (name.isEmpty() || !SessionHasBus())
+        return;
     QDBusConnection bus = QDBusConnection::sessionBus();
-    if (name.isEmpty() || !bus.isConnected())
+    if (!bus.isConnected())
         return;
     QDBusMessage call = QDBusMessage::createMethodCall(name, ObjectPath, Interface, "Activate");
     call << StartToken();
@@ -51,8 +66,10 @@ void AskRunningCopyToShow(const std::string& progressFile) {
 ActivationService::ActivationService(QWidget& window, const std::string& progressFile)
     : window_(window) {
     const QString name = ActivationServiceName(progressFile);
+    if (name.isEmpty() || !SessionHasBus())
+        return;
     QDBusConnection bus = QDBusConnection::sessionBus();
-    if (name.isEmpty() || !bus.isConnected() ||
+    if (!bus.isConnected() ||
         !bus.registerObject(ObjectPath, this, QDBusConnection::ExportScriptableSlots))
         return;
     if (!bus.registerService(name)) {

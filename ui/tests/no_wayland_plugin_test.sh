@@ -21,6 +21,12 @@ fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -m 700 "$work/runtime"
+# A copy with a progress file of its own, so that no other test's copy of
+# the game holds its lock.
+mkdir "$work/app"
+cp "$1" "$work/app/vorlo"
+cp "$(dirname "$1")/vorlo.dat" "$(dirname "$1")/vorlo.usr" "$work/app/"
+vorlo_binary=$work/app/vorlo
 mkdir "$work/platforms"
 for plugin in "$platforms"/*.so; do
     [[ $plugin == */libqwayland-* ]] || cp "$plugin" "$work/platforms/"
