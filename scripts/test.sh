@@ -15,7 +15,7 @@ QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j "$jobs"
 # The game logic under libFuzzer for about a minute; scripts/fuzz.sh SECONDS runs it longer.
 bash scripts/fuzz.sh 60
 
-cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DVORLO_WITH_UI=ON -DVORLO_WITH_BENCH=OFF \
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DVORLO_WITH_UI=ON -DVORLO_WITH_BENCH=OFF -DVORLO_TEST_PACKAGE=OFF \
     -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer" \
     >/dev/null
 cmake --build build-sanitize -j "$jobs"

@@ -40,7 +40,12 @@ public:
     explicit KeyWatch(QObject* application) : QObject(application) {
         application->installEventFilter(this);
     }
-    ~KeyWatch() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+    // The application, its parent, deletes it as it goes, when the toolkit
+    // already counts the application as gone.
+    ~KeyWatch() override {
+        if (QCoreApplication* application = QCoreApplication::instance())
+            application->removeNativeEventFilter(this);
+    }
 
     // Once the platform is there, before the first key can arrive.
     void TakePlatform() {
