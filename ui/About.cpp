@@ -4,7 +4,7 @@
 #include "ui/Label.h"
 #include "ui/Pictures.h"
 #include "ui/Screen.h"
-#include "ui/WindowManager.h"
+#include "session/WindowManager.h"
 
 #include <QAccessible>
 #include <QLabel>

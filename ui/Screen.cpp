@@ -1,6 +1,6 @@
 #include "ui/Screen.h"
 
-#include "ui/WindowManager.h"
+#include "session/WindowManager.h"
 
 #include <QEvent>
 #include <QGuiApplication>

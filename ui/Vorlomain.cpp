@@ -9,7 +9,7 @@
 #include "ui/Pictures.h"
 #include "ui/Screen.h"
 #include "ui/SpeedButton.h"
-#include "ui/WindowManager.h"
+#include "session/WindowManager.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -7,11 +7,11 @@
 #include "game/Game.h"
 #include "model/PuzzleFiles.h"
 #include "ui/About.h"
-#include "ui/Activation.h"
-#include "ui/Application.h"
+#include "session/Activation.h"
+#include "session/Application.h"
 #include "ui/ErrorTexts.h"
 #include "ui/Screen.h"
-#include "ui/SingleInstance.h"
+#include "session/SingleInstance.h"
 #include "ui/Vorlomain.h"
 
 #include <QApplication>

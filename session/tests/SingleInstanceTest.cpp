@@ -2,11 +2,11 @@
 // lock that never outlives the copy that holds it nor gets in the way of the
 // game's own file operations.
 
-#include "ui/SingleInstance.h"
+#include "session/SingleInstance.h"
 
 #include "model/PuzzleFiles.h"
 #include "tests/support/DataPair.h"
-#include "ui/Activation.h"
+#include "session/Activation.h"
 
 #include <QTest>
 #include <csignal>

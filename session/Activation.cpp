@@ -1,6 +1,6 @@
-#include "ui/Activation.h"
+#include "session/Activation.h"
 
-#include "ui/WindowManager.h"
+#include "session/WindowManager.h"
 
 #include <QApplication>
 #include <QDBusConnection>

@@ -1,4 +1,4 @@
-#include "ui/WindowManager.h"
+#include "session/WindowManager.h"
 
 #include <QGuiApplication>
 #include <QWidget>

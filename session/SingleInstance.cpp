@@ -1,4 +1,4 @@
-#include "ui/SingleInstance.h"
+#include "session/SingleInstance.h"
 
 #include <cerrno>
 #include <cstring>
