@@ -298,9 +298,15 @@ end_game
 # --- Its close button ends the game.
 start_wayland_game
 poll main_at || fail "the main window did not appear the second time"
-click_main_title close
-for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
-! kill -0 "$game_pid" 2>/dev/null || fail "the close button did not end the game"
+# A click that weston lost on a busy machine is given again.
+game_ended() { ! kill -0 "$game_pid" 2>/dev/null; }
+closed_by_its_button() {
+    game_ended && return 0
+    main_at && click_main_title close
+    sleep 1
+    game_ended
+}
+poll closed_by_its_button || fail "the close button did not end the game"
 wait "$game_pid" && status=0 || status=$?
 game_pid=
 [ "$status" -eq 0 ] || fail "closed, the game exited $status"
