@@ -135,7 +135,7 @@ poll test "$(main_windows)" -eq 0 || fail "the games did not end"
 cmp -s "$(progress_of b)" "$work/vorlo.usr" || fail "b's progress changed without play"
 for player in a b; do
     start_player $player
-    poll window_of $player || fail "$player's game did not show its window again"
+    poll window_of $player || fail "$player's game did not show its window again: $(cat "$work/game-$player.log")"
     want=$puzzle1
     [ $player = b ] || want=$puzzle2
     poll board_is "$want" || fail "$player did not resume their own position: $(read_board)"
