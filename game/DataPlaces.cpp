@@ -2,15 +2,13 @@
 
 #include "base/FileDescriptor.h"
 #include "base/SystemCalls.h"
+#include "base/Temporaries.h"
 #include "model/InOutError.h"
 #include "model/PuzzleFiles.h"
 
-#include <algorithm>
 #include <array>
-#include <cctype>
 #include <cerrno>
 #include <cstdlib>
-#include <dirent.h>
 #include <fcntl.h>
 #include <optional>
 #include <pwd.h>
@@ -69,34 +67,8 @@ void MakeFolders(const std::string& path) {
     }
 }
 
-bool IsTemporaryName(std::string_view name) {
-    const std::string_view stem = TemporaryStem;
-    return name.size() == stem.size() + 6 && name.starts_with(stem) &&
-           std::all_of(name.begin() + stem.size(), name.end(),
-                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
-}
-
-// Temporaries of starts that were killed before they gave theirs its name.
-// Only called under the folder's lock, which every start takes first.
-void RemoveStaleTemporaries(int folder) {
-    DIR* listing = ::fdopendir(::dup(folder));
-    if (listing == nullptr)
-        return;
-    while (const dirent* entry = ::readdir(listing)) {
-        struct stat status {};
-        if (IsTemporaryName(entry->d_name) &&
-            ::fstatat(folder, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
-            S_ISREG(status.st_mode) && status.st_uid == ::geteuid())
-            ::unlinkat(folder, entry->d_name, 0);
-    }
-    ::closedir(listing);
-}
-
-// The permissions a plainly created file gets, rather than mkstemp's 0600.
-mode_t CreationMode() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+bool IsProgressTemporary(std::string_view name) {
+    return IsTemporaryOf(name, ProgressFileName);
 }
 
 // Gives the temporary its own name unless a file has it already: the
@@ -140,7 +112,7 @@ void MakeProgressFile(const std::string& folder, const std::vector<std::string>&
         Fail(folder);
     // Two first starts at once take turns; the second finds the file made.
     if (::flock(folderFd.Get(), LOCK_EX) == 0)
-        RemoveStaleTemporaries(folderFd.Get());
+        RemoveStaleTemporaries(folderFd.Get(), IsProgressTemporary);
     if (Exists(folder + ProgressFileName))
         return;
     for (const std::string& seed : seeds)

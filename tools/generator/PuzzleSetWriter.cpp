@@ -2,11 +2,9 @@
 
 #include "base/FileDescriptor.h"
 #include "base/SystemCalls.h"
+#include "base/Temporaries.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cerrno>
-#include <dirent.h>
 #include <fcntl.h>
 #include <span>
 #include <stdexcept>
@@ -26,22 +24,6 @@ constexpr std::string_view BackupSuffix = ".old";
     throw std::system_error(error, std::generic_category(), what);
 }
 
-// "." and the file's name, a dot and the six letters or digits of mkstemp
-// (ASCII ones: the tool runs in the C locale).
-bool IsTemporaryOf(std::string_view name, const char* file) {
-    const std::string stem = std::string(".") + file + ".";
-    return name.size() == stem.size() + 6 && name.starts_with(stem) &&
-           std::all_of(name.begin() + stem.size(), name.end(),
-                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
-}
-
-// The permissions a plainly created file gets, rather than mkstemp's 0600.
-mode_t CreationMode() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
 // The directory that takes the pair. Runs in one directory take turns: each
 // holds a lock on it from before it looks for stale temporaries until its
 // pair is in, so a temporary found under the lock is one that a killed run
@@ -55,7 +37,7 @@ public:
         // Without the lock (a file system that has none) any temporary might
         // be another run's, so none is removed.
         if (::flock(fd_.Get(), LOCK_EX) == 0)
-            RemoveStaleTemporaries();
+            RemoveStaleTemporaries(fd_.Get(), IsTemporaryName);
     }
 
     // So that a crash right after the run finds the new pair on the disk.
@@ -66,22 +48,6 @@ public:
     }
 
 private:
-    // Only regular files of this user with a temporary's name: links,
-    // directories and every other name stay.
-    void RemoveStaleTemporaries() {
-        DIR* listing = ::fdopendir(::dup(fd_.Get()));
-        if (listing == nullptr)
-            return;
-        while (const dirent* entry = ::readdir(listing)) {
-            struct stat status {};
-            if (IsTemporaryName(entry->d_name) &&
-                ::fstatat(fd_.Get(), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
-                S_ISREG(status.st_mode) && status.st_uid == ::geteuid())
-                ::unlinkat(fd_.Get(), entry->d_name, 0);
-        }
-        ::closedir(listing);
-    }
-
     FileDescriptor fd_;
 };
 
