@@ -1,10 +1,10 @@
 #include "ui/About.h"
 
+#include "session/WindowManager.h"
 #include "ui/KeyPresses.h"
 #include "ui/Label.h"
 #include "ui/Pictures.h"
 #include "ui/Screen.h"
-#include "session/WindowManager.h"
 
 #include <QAccessible>
 #include <QLabel>

@@ -1,5 +1,6 @@
 #include "ui/Vorlomain.h"
 
+#include "session/WindowManager.h"
 #include "ui/About.h"
 #include "ui/ErrorBox.h"
 #include "ui/GoToPuzzle.h"
@@ -9,7 +10,6 @@
 #include "ui/Pictures.h"
 #include "ui/Screen.h"
 #include "ui/SpeedButton.h"
-#include "session/WindowManager.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,17 +1,17 @@
 // Vorlo, the game: one copy per progress file (a second start brings it to
 // the front), the main window with its start-up load, then the message box,
-// then the event loop until the main window closes. It reads no command line and ends with exit code 0, or 1
-// where no display can be opened.
+// then the event loop until the main window closes. It reads no command line and ends with exit
+// code 0, or 1 where no display can be opened.
 
 #include "base/StandardDescriptors.h"
 #include "game/Game.h"
 #include "model/PuzzleFiles.h"
-#include "ui/About.h"
 #include "session/Activation.h"
 #include "session/Application.h"
+#include "session/SingleInstance.h"
+#include "ui/About.h"
 #include "ui/ErrorTexts.h"
 #include "ui/Screen.h"
-#include "session/SingleInstance.h"
 #include "ui/Vorlomain.h"
 
 #include <QApplication>

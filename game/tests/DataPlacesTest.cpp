@@ -108,8 +108,7 @@ protected:
         RunOptions asPlayer;
         asPlayer.inChild = BecomePlayer;
         const Outcome outcome = RunProgram(
-            {Probe(), root.Path("prog/"), root.Path("share/vorlo/"), PlayerDir()}, "",
-            asPlayer);
+            {Probe(), root.Path("prog/"), root.Path("share/vorlo/"), PlayerDir()}, "", asPlayer);
         EXPECT_EQ(outcome.exitCode, 0);
         return outcome.out;
     }
@@ -223,8 +222,7 @@ TEST_P(KilledFirstStartTest, LeavesNoFileOrAWholeOne) {
     if (killed.wrapper.empty())
         GTEST_SKIP() << why;
     const Outcome outcome = RunProgram(
-        {Probe(), root.Path("prog/"), root.Path("share/vorlo/"), PlayerDir()}, "",
-        killed);
+        {Probe(), root.Path("prog/"), root.Path("share/vorlo/"), PlayerDir()}, "", killed);
     EXPECT_EQ(outcome.exitCode, 128 + SIGKILL) << outcome.out;
     if (fs::exists(PlayerFile())) {
         EXPECT_EQ(ReadBytes(PlayerFile()), FreshProgress(FreshSeed)) << "a file cut short";

@@ -5,8 +5,8 @@
 #include "session/SingleInstance.h"
 
 #include "model/PuzzleFiles.h"
-#include "tests/support/DataPair.h"
 #include "session/Activation.h"
+#include "tests/support/DataPair.h"
 
 #include <QTest>
 #include <csignal>

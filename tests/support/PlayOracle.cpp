@@ -49,8 +49,8 @@ std::int16_t SavedNumber(const FileImage& progress) {
 
 bool KnownCode(int code) {
     using namespace InOutCode;
-    const int codes[] = {FileNotFound,  PathNotFound, TooManyOpenFiles, AccessDenied,
-                         PastTheEnd, DiskFull,     NegativeSeek,     ProgramFileUnknown};
+    const int codes[] = {FileNotFound, PathNotFound, TooManyOpenFiles, AccessDenied,
+                         PastTheEnd,   DiskFull,     NegativeSeek,     ProgramFileUnknown};
     return std::find(std::begin(codes), std::end(codes), code) != std::end(codes) || code >= 1000;
 }
 
