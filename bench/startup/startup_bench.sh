@@ -35,7 +35,7 @@ chmod 700 "$work/runtime"
 cp "$build/ui/vorlo" "$build/ui/VORLO.HLP" "$work/app/"
 (cd "$work/app" && "$build/tools/generator/vorlomake" >/dev/null)
 
-Xvfb -displayfd 3 -br -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+Xvfb -displayfd 3 -noreset -br -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
 xvfb_pid=$!
 for _ in $(seq 100); do
     [ -s "$work/display" ] && break

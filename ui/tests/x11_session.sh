@@ -89,9 +89,11 @@ puzzle_of() { # library n
 }
 first_puzzle_of() { puzzle_of "$1" 1; } # library
 
-# A display of our own: Xvfb picks a free number and tells it.
+# A display of our own: Xvfb picks a free number and tells it. Without
+# -noreset the server starts itself afresh whenever its last client leaves,
+# and on a busy machine a game started in that moment is refused.
 start_display() {
-    Xvfb -displayfd 3 -screen 0 "${screen_size}x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+    Xvfb -displayfd 3 -noreset -screen 0 "${screen_size}x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
     xvfb_pid=$!
     poll test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
     mkdir -p "$work/runtime" "$work/elsewhere"
