@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QMessageBox>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStringEncoder>
 #include <QTemporaryDir>
@@ -491,6 +492,54 @@ private slots:
         form.Index1->trigger();
         QVERIFY(help.isVisible());
         QCOMPARE(help.pos(), QPoint(30, 40));
+    }
+
+    // Where the screen has too little room beside the game for the help's
+    // size, it takes a narrower room to the side or a shorter one above,
+    // down to its least size and not a pixel less; with less room still it
+    // keeps its size and covers part of the game.
+    void takesTheRoomBesideTheGameDownToItsLeastSize_data() {
+        QTest::addColumn<int>("right");  // the room to the right of the game, or none
+        QTest::addColumn<int>("above");  // the room above it, or none
+        QTest::addColumn<QSize>("size"); // of its frame, 0 for the wanted width or height
+        QTest::addColumn<bool>("covers");
+        QTest::newRow("the least width to the right") << 140 << 0 << QSize(140, 0) << false;
+        QTest::newRow("one pixel less to the right") << 139 << 0 << QSize() << true;
+        QTest::newRow("the least height above") << 0 << 120 << QSize(0, 120) << false;
+        QTest::newRow("one pixel less above") << 0 << 119 << QSize() << true;
+    }
+
+    void takesTheRoomBesideTheGameDownToItsLeastSize() {
+        QFETCH(int, right);
+        QFETCH(int, above);
+        QFETCH(QSize, size);
+        QFETCH(bool, covers);
+        const int gap = 8; // between the game and the help
+        QWidget game;
+        const QRect screen = game.screen()->availableGeometry();
+        // Its frame beyond the screen's edges wherever no room is meant.
+        const QRect frame = right > 0
+                                ? QRect(screen.left() + 40, screen.top() - 100,
+                                        screen.width() - 40 - gap - right, screen.height() + 200)
+                                : QRect(screen.left() - 100, screen.top() + above + gap,
+                                        screen.width() + 200, screen.height());
+        game.setGeometry(frame);
+        game.winId(); // the frame is known once the window is made
+        const QMargins margins(game.geometry().left() - game.frameGeometry().left(),
+                               game.geometry().top() - game.frameGeometry().top(),
+                               game.frameGeometry().right() - game.geometry().right(),
+                               game.frameGeometry().bottom() - game.geometry().bottom());
+        game.setGeometry(frame.marginsRemoved(margins));
+        QCOMPARE(game.frameGeometry(), frame);
+        WriteBytes(Path(HelpFileName), ShippedHelp());
+        HelpWindow help(&game);
+        const QSize client = help.size();
+        help.ShowTopic(Path(HelpFileName), HelpTopic);
+        const QSize wanted = client + help.frameGeometry().size() - help.geometry().size();
+        QCOMPARE(help.frameGeometry().size(),
+                 QSize(size.width() > 0 ? size.width() : wanted.width(),
+                       size.height() > 0 ? size.height() : wanted.height()));
+        QCOMPARE(help.frameGeometry().intersects(game.frameGeometry()), covers);
     }
 
     // Where the program's directory is unknown, the help is looked for
