@@ -78,8 +78,9 @@ QString DeclaredCharset(const QByteArray& bytes) {
     return declaration.match(QString::fromLatin1(bytes.left(1024))).captured(1);
 }
 
-// As a browser reads it: the encoding of its byte order mark, else the one
-// its head declares, else UTF-8. A declaration read in ASCII cannot be right
+// As a browser reads it: the encoding its first bytes show (a byte order
+// mark, or a "<" in UTF-16 or UTF-32), else the one its head declares, else
+// UTF-8. A declaration read in ASCII cannot be right
 // in saying UTF-16 or UTF-32; browsers then read UTF-8, and so does the help.
 // An encoding the system cannot decode, or bytes that are no text in the
 // encoding (a character cut at the end too), are refused rather than shown
