@@ -311,7 +311,7 @@ bool Checker::Attributes(const ElementRule& rule, const QString& element) {
         }
         const qsizetype at = pos_;
         const QString name = TagName().toString().toLower();
-        if (pos_ == spaces || name.isEmpty())
+        if (at == spaces || name.isEmpty())
             break;
         SkipSpaces();
         if (AtEnd() || Here() != u'=')

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QImage>
 #include <QKeyEvent>
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QUrl>
 #include <cerrno>
@@ -63,10 +64,49 @@ HelpBytes ReadDocument(const std::string& path) {
     return {bytes, std::nullopt};
 }
 
-// As a browser reads it: the encoding that the document declares, else UTF-8.
-QString DecodeHtml(const QByteArray& bytes) {
-    QStringDecoder decoder = QStringDecoder::decoderForHtml(bytes);
-    return decoder.isValid() ? decoder.decode(bytes) : QString::fromUtf8(bytes);
+// The document as text, or the reason it is not shown.
+struct HelpText {
+    QString html;
+    std::optional<QString> problem;
+};
+
+// The character set a document names in its head, for a message about it.
+QString DeclaredCharset(const QByteArray& bytes) {
+    static const QRegularExpression declaration(
+        QStringLiteral(R"(<meta\b[^>]*\bcharset\s*=\s*["']?([^"'>/\s]*))"),
+        QRegularExpression::CaseInsensitiveOption);
+    return declaration.match(QString::fromLatin1(bytes.left(1024))).captured(1);
+}
+
+// As a browser reads it: the encoding its first bytes show (a byte order
+// mark, or a "<" in UTF-16 or UTF-32), else the one its head declares, else
+// UTF-8. A declaration read in ASCII cannot be right
+// in saying UTF-16 or UTF-32; browsers then read UTF-8, and so does the help.
+// An encoding the system cannot decode, or bytes that are no text in the
+// encoding (a character cut at the end too), are refused rather than shown
+// as substitutes.
+HelpText DecodeHtml(const QByteArray& bytes) {
+    const QStringDecoder found = QStringDecoder::decoderForHtml(bytes);
+    if (!found.isValid())
+        return {{},
+                QStringLiteral("declares the character set \"%1\", which the help window cannot "
+                               "read")
+                    .arg(DeclaredCharset(bytes).left(40))};
+    const QString name = QString::fromLatin1(found.name());
+    const bool wide = name.startsWith(u"UTF-16") || name.startsWith(u"UTF-32");
+    const bool marked = QStringConverter::encodingForData(bytes, u'<').has_value();
+    QStringDecoder decoder =
+        wide && !marked ? QStringDecoder(QStringConverter::Utf8, QStringDecoder::Flag::Stateless)
+                        : QStringDecoder(found.name(), QStringDecoder::Flag::Stateless);
+    QString html = decoder.decode(bytes);
+    if (decoder.hasError()) {
+        const qsizetype bad = html.indexOf(QChar::ReplacementCharacter);
+        return {{},
+                QStringLiteral("is not text in %1 on line %2")
+                    .arg(QString::fromLatin1(decoder.name()))
+                    .arg(html.left(bad < 0 ? html.size() : bad).count(u'\n') + 1)};
+    }
+    return {html, std::nullopt};
 }
 
 } // namespace
@@ -102,7 +142,14 @@ void HelpWindow::ShowTopic(const std::string& path, const QString& topic) {
                     QStringLiteral("It belongs beside the game's program file:"));
         return;
     }
-    const QString html = DecodeHtml(document.bytes);
+    const HelpText text = DecodeHtml(document.bytes);
+    if (text.problem) {
+        ShowProblem(path, *text.problem,
+                    QStringLiteral("Its text must be UTF-8, or in the character set its head "
+                                   "declares:"));
+        return;
+    }
+    const QString& html = text.html;
     if (const std::optional<QString> problem = HelpDocumentProblem(html)) {
         ShowProblem(
             path, *problem,

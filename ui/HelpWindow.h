@@ -33,8 +33,10 @@ public:
 
     // Shows the document at path, the bytes the system takes, scrolled to the
     // anchor named topic; a message of its own instead when the document
-    // cannot be opened, is no regular file, is larger than HelpSizeLimit or
-    // has a structure other than the one HelpDocumentProblem lets through.
+    // cannot be opened or read, is no regular file, is larger than
+    // HelpSizeLimit, is no text in the character set it declares (else
+    // UTF-8) or has a structure other than the one HelpDocumentProblem lets
+    // through.
     void ShowTopic(const std::string& path, const QString& topic);
 
 protected:

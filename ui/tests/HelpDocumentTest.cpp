@@ -80,12 +80,22 @@ private slots:
             << InBody("<p>" + Word(100) + " " + Word(100) + "\n" + Word(100) + "</p><p>" +
                       Word(100) + "</p><ul><li>" + Word(100) + "</li></ul>")
             << "";
+        QTest::newRow("a word before a list within an item, and one in it")
+            << InBody("<ul><li>" + Word(60) + "<ul><li>" + Word(60) + "</li></ul></li></ul>") << "";
+        QTest::newRow("a word after a paragraph within an item")
+            << InBody("<ul><li><p>" + Word(60) + "</p>" + Word(60) + "</li></ul>") << "";
         QTest::newRow("tags in capitals, single quotes, a void meta")
             << QStringLiteral("<HTML><HEAD><META CHARSET='utf-8'/></HEAD><BODY>"
                               "<P><A NAME='a'>x</A></P></BODY></HTML>")
             << "";
         QTest::newRow("the highest character number")
             << InBody("<p>&#x10FFFF;&#1114111;</p>") << "";
+        QTest::newRow("the characters beside the surrogates by number")
+            << InBody("<p>&#xD7FF;&#xE000;</p>") << "";
+        QTest::newRow("the last surrogate by number")
+            << InBody("<p>&#xDFFF;</p>") << "has an & on line 8 that begins no entity";
+        QTest::newRow("the character zero by number")
+            << InBody("<p>&#0;</p>") << "has an & on line 8 that begins no entity";
         QTest::newRow("a character number beyond Unicode")
             << InBody("<p>&#x110000;</p>") << "has an & on line 8 that begins no entity";
         QTest::newRow("a surrogate by number")
@@ -96,6 +106,17 @@ private slots:
             << InBody("<p><a name=a>x</a></p>") << "has a malformed tag <a on line 8";
         QTest::newRow("an attribute without a value")
             << InBody("<p><a name>x</a></p>") << "has a malformed tag <a on line 8";
+        QTest::newRow("attributes without a space between")
+            << InBody("<p><a name=\"a\"href=\"#a\">x</a></p>")
+            << "has a malformed tag <a on line 8";
+        QTest::newRow("a character set given to a paragraph")
+            << InBody("<p charset=\"utf-8\">x</p>")
+            << "gives <p> the attribute charset on line 8, which the help window does not show";
+        QTest::newRow("an anchor name of the most characters")
+            << InBody("<p><a name=\"" + Word(64) + "\">x</a></p>") << "";
+        QTest::newRow("an anchor name of one character more")
+            << InBody("<p><a name=\"" + Word(65) + "\">x</a></p>")
+            << "gives <a> the name \"" + Word(40) + "…\" on line 8, which is no plain name";
         QTest::newRow("an attribute given twice") << InBody("<p><a name=\"a\" NAME=\"b\">x</a></p>")
                                                   << "gives <a> the attribute name twice on line 8";
         QTest::newRow("a tag that never ends") << InBody("<p><b") << "has a malformed tag <b";
@@ -105,6 +126,12 @@ private slots:
             << InBody("<p>1 < 2</p>") << "has a < on line 8 that begins no tag";
         QTest::newRow("a document type after html") << InBody("") + "<!DOCTYPE html>"
                                                     << "has a document type on line 11";
+        QTest::newRow("a document type run into its name")
+            << QStringLiteral("<!DOCTYPEhtml><html></html>") << "has a document type on line 1";
+        QTest::newRow("a comment of \"<!-->\", which it does not close")
+            << InBody("<!--><p>x</p>") << "has a comment on line 8 that is never closed";
+        QTest::newRow("html left open")
+            << QStringLiteral("<html><body></body>") << "leaves <html> of line 1 open";
         QTest::newRow("a comment holding markup")
             << InBody("<!-- <table><tr><td>x</td></tr></table> --><p>x</p>") << "";
         QTest::newRow("a second html") << InBody("") + "<html></html>"
@@ -113,6 +140,8 @@ private slots:
             << InBody("<p><p>x</p></p>") << "has <p> inside <p> on line 8";
         QTest::newRow("an item outside a list")
             << InBody("<li>x</li>") << "has <li> inside <body> on line 8";
+        QTest::newRow("an item within an item")
+            << InBody("<ul><li><li>x</li></li></ul>") << "has <li> inside <li> on line 8";
         QTest::newRow("text in a list") << InBody("<ul>x</ul>") << "has text inside <ul> on line 8";
         QTest::newRow("an end tag never opened") << InBody("") + "</p>"
                                                  << "closes </p> on line 11, which is not open";

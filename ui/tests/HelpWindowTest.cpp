@@ -9,6 +9,7 @@
 #include "UiTestSupport.h"
 #include "model/InOutError.h"
 #include "model/PuzzleFiles.h"
+#include "tests/support/RunProgram.h"
 #include "ui/HelpDocument.h"
 #include "ui/Label.h"
 #include "ui/Vorlomain.h"
@@ -16,10 +17,18 @@
 #include <QApplication>
 #include <QFile>
 #include <QMessageBox>
+#include <QScreen>
 #include <QScrollBar>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <csignal>
+#include <cstdio>
 #include <fcntl.h>
+#include <functional>
+#include <future>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,11 +44,13 @@ void WriteBytes(const std::string& path, const QByteArray& bytes) {
         qFatal("cannot write %s", path.c_str());
 }
 
-// The shipped help's frame around other contents.
-QByteArray InBody(const QByteArray& body) {
-    return "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>Help</title>\n"
-           "</head>\n<body>\n" +
-           body + "\n</body>\n</html>\n";
+// The shipped help's frame around other contents, declaring charset where
+// one is given.
+QByteArray InBody(const QByteArray& body, const QByteArray& charset = "utf-8") {
+    const QByteArray declaration =
+        charset.isEmpty() ? QByteArray() : "<meta charset=\"" + charset + "\">\n";
+    return "<!DOCTYPE html>\n<html>\n<head>\n" + declaration +
+           "<title>Help</title>\n</head>\n<body>\n" + body + "\n</body>\n</html>\n";
 }
 
 QByteArray Nested(const QByteArray& open, const QByteArray& inner, const QByteArray& close,
@@ -52,6 +63,64 @@ QByteArray ShippedHelp() {
     if (!file.open(QIODevice::ReadOnly))
         qFatal("no help file at %s", VORLO_HELP_FILE);
     return file.readAll();
+}
+
+// With this option and a path, this program is a game's help window of its
+// own: it shows the document at path and prints the window's text, so that
+// strace can fault the system calls of a real process on the document.
+constexpr std::string_view ShowHelpOption = "--show-help";
+
+int ShowHelp(const char* path) {
+    HelpWindow help(nullptr);
+    help.ShowTopic(path, HelpTopic);
+    const QByteArray text = help.toPlainText().toUtf8();
+    return std::fwrite(text.data(), 1, text.size(), stdout) == std::size_t(text.size()) ? 0 : 1;
+}
+
+// The pid that strace's trace reports stopped by SIGSTOP, or 0 once run ends
+// without a stop.
+pid_t StoppedIn(const std::string& trace, const std::future<test::Outcome>& run) {
+    const QByteArray stop = "--- stopped by SIGSTOP ---";
+    for (;;) {
+        QFile file(QString::fromStdString(trace));
+        if (file.open(QIODevice::ReadOnly)) {
+            for (const QByteArray& line : file.readAll().split('\n')) {
+                if (line.endsWith(stop))
+                    return pid_t(line.left(line.indexOf(' ')).toInt());
+            }
+        }
+        if (run.wait_for(std::chrono::milliseconds(10)) == std::future_status::ready)
+            return 0;
+    }
+}
+
+// What the help window shows of the document at path with strace injecting
+// inject into the system calls on it; empty, with the reason in *why, where
+// strace cannot run. Where inject stops the program (signal=STOP),
+// whileStopped runs before it goes on.
+std::optional<QString> ShownUnderStrace(const std::string& path, const std::string& inject,
+                                        const std::string& trace,
+                                        const std::function<void()>& whileStopped,
+                                        std::string* why) {
+    test::RunOptions options;
+    options.wrapper = test::Strace({"-o", trace, "-P", path, "-e", "inject=" + inject}, why);
+    if (options.wrapper.empty())
+        return std::nullopt;
+    const std::string program = QCoreApplication::applicationFilePath().toStdString();
+    std::future<test::Outcome> run = std::async(std::launch::async, [&] {
+        return test::RunProgram({program, std::string(ShowHelpOption), path}, "", options);
+    });
+    if (whileStopped) {
+        const pid_t stopped = StoppedIn(trace, run);
+        if (stopped <= 0)
+            qFatal("the help never stopped for %s", inject.c_str());
+        whileStopped();
+        ::kill(stopped, SIGCONT);
+    }
+    const test::Outcome outcome = run.get();
+    if (outcome.exitCode != 0)
+        qFatal("the help ended with %d: %s", outcome.exitCode, outcome.err.c_str());
+    return QString::fromStdString(outcome.out);
 }
 
 } // namespace
@@ -226,6 +295,117 @@ private slots:
         QVERIFY(text.contains(temp_->path()));
     }
 
+    // A system call on the document that fails, made real by strace in a
+    // program of its own: an interrupted one is made again and the document
+    // shown whole; any other failure is reported, never a document cut where
+    // it failed.
+    void failedSystemCallIsMadeAgainOrReported_data() {
+        QTest::addColumn<QString>("inject");
+        QTest::addColumn<QString>("shown");
+        const QString unread = "VORLO.HLP cannot be read (Input/output error)";
+        QTest::newRow("the first read interrupted") << "read:error=EINTR:when=1"
+                                                    << "How to play";
+        QTest::newRow("the read at the end interrupted") << "read:error=EINTR:when=2"
+                                                         << "How to play";
+        QTest::newRow("every read interrupted three times") << "read:error=EINTR:when=1..3"
+                                                            << "How to play";
+        QTest::newRow("the first read failed") << "read:error=EIO:when=1" << unread;
+        QTest::newRow("the read at the end failed") << "read:error=EIO:when=2" << unread;
+        QTest::newRow("the status failed") << "%fstat:error=EIO"
+                                           << "VORLO.HLP cannot be opened (Input/output error)";
+    }
+
+    void failedSystemCallIsMadeAgainOrReported() {
+        QFETCH(QString, inject);
+        QFETCH(QString, shown);
+        const std::string path = Path(HelpFileName);
+        WriteBytes(path, ShippedHelp());
+        std::string why;
+        const std::optional<QString> text =
+            ShownUnderStrace(path, inject.toStdString(), Path("trace"), {}, &why);
+        if (!text)
+            QSKIP(why.c_str());
+        QVERIFY2(text->contains(shown), qPrintable(*text));
+        QCOMPARE(text->contains("Help is not available"), shown.startsWith("VORLO.HLP"));
+    }
+
+    // A document rewritten in place between its status and its read, made
+    // real by strace stopping the program after the status: it is shown, or
+    // refused, as the document it has become, neither cut at the size it had
+    // nor with anything of the old one after its end.
+    void documentChangingBeforeItIsReadIsShownAsItBecame_data() {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("after");
+        const QByteArray help = ShippedHelp();
+        QTest::newRow("grown past the limit")
+            << help << help + QByteArray(qsizetype(HelpSizeLimit) + 1 - help.size(), ' ');
+        QTest::newRow("grown to the limit")
+            << help << help + QByteArray(qsizetype(HelpSizeLimit) - help.size(), ' ');
+        QTest::newRow("grown within the limit") << InBody("<p>short</p>") << help;
+        QTest::newRow("shrunk") << help << InBody("<p>short</p>");
+        QTest::newRow("shrunk to nothing") << help << QByteArray();
+    }
+
+    void documentChangingBeforeItIsReadIsShownAsItBecame() {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        const std::string path = Path(HelpFileName);
+        WriteBytes(path, after);
+        help_->ShowTopic(path, HelpTopic);
+        const QString expected = help_->toPlainText();
+        WriteBytes(path, before);
+        std::string why;
+        const std::optional<QString> text = ShownUnderStrace(
+            path, "%fstat:signal=STOP:when=1", Path("trace"), [&] { WriteBytes(path, after); },
+            &why);
+        if (!text)
+            QSKIP(why.c_str());
+        QCOMPARE(*text, expected);
+    }
+
+    // As a browser reads it: the character set of a byte order mark, else
+    // the one declared, else UTF-8; bytes that are no text in it, or a
+    // character set the system cannot decode, are refused by name rather than
+    // shown as substitutes.
+    void documentIsReadInItsCharacterSet_data() {
+        QTest::addColumn<QByteArray>("document");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("windows-1252")
+            << InBody("<p>caf\xE9 \x80 5</p>", "windows-1252") << "caf\u00E9 \u20AC 5";
+        QTest::newRow("KOI8-R in capitals") << InBody("<p>\xF0\xD2\xC9\xD7\xC5\xD4</p>", "KOI8-R")
+                                            << "\u041F\u0440\u0438\u0432\u0435\u0442";
+        QTest::newRow("UTF-8 undeclared") << InBody("<p>caf\xC3\xA9</p>", "") << "caf\u00E9";
+        QTest::newRow("UTF-16 declared in ASCII, which is UTF-8")
+            << InBody("<p>caf\xC3\xA9</p>", "utf-16") << "caf\u00E9";
+        QStringEncoder wide(QStringConverter::Utf16LE, QStringEncoder::Flag::WriteBom);
+        QTest::newRow("UTF-16 by its byte order mark, UTF-8 declared")
+            << QByteArray(wide.encode(QString::fromUtf8(InBody("<p>caf\xC3\xA9</p>"))))
+            << "caf\u00E9";
+        QTest::newRow("a character set unknown")
+            << InBody("<p>x</p>", "x-vorlo")
+            << "VORLO.HLP declares the character set \"x-vorlo\", which the help window "
+               "cannot read";
+        QTest::newRow("Latin-1 undeclared")
+            << InBody("<p>caf\xE9</p>", "") << "VORLO.HLP is not text in UTF-8 on line 7";
+        QTest::newRow("Latin-1 declared as UTF-8")
+            << InBody("\n<p>caf\xE9</p>") << "VORLO.HLP is not text in UTF-8 on line 9";
+        QTest::newRow("a character cut at the end") << InBody("<p>x</p>") + "\xC3"
+                                                    << "VORLO.HLP is not text in UTF-8 on line 11";
+        QTest::newRow("Latin-1 declared as ASCII") << InBody("<p>caf\xE9</p>", "us-ascii")
+                                                   << "VORLO.HLP is not text in US-ASCII on line 8";
+    }
+
+    void documentIsReadInItsCharacterSet() {
+        QFETCH(QByteArray, document);
+        QFETCH(QString, shown);
+        WriteBytes(Path(HelpFileName), document);
+        help_->ShowTopic(Path(HelpFileName), HelpTopic);
+        const QString text = help_->toPlainText();
+        QVERIFY2(text.contains(shown), qPrintable(text));
+        QCOMPARE(text.contains("Help is not available"), shown.startsWith("VORLO.HLP"));
+        QVERIFY(!text.contains(QChar::ReplacementCharacter));
+    }
+
     // Everything the help may use, shown as written, with its links leading
     // to their anchors.
     void documentOfTheAllowedStructureIsShown() {
@@ -314,6 +494,54 @@ private slots:
         QCOMPARE(help.pos(), QPoint(30, 40));
     }
 
+    // Where the screen has too little room beside the game for the help's
+    // size, it takes a narrower room to the side or a shorter one above,
+    // down to its least size and not a pixel less; with less room still it
+    // keeps its size and covers part of the game.
+    void takesTheRoomBesideTheGameDownToItsLeastSize_data() {
+        QTest::addColumn<int>("right");  // the room to the right of the game, or none
+        QTest::addColumn<int>("above");  // the room above it, or none
+        QTest::addColumn<QSize>("size"); // of its frame, 0 for the wanted width or height
+        QTest::addColumn<bool>("covers");
+        QTest::newRow("the least width to the right") << 140 << 0 << QSize(140, 0) << false;
+        QTest::newRow("one pixel less to the right") << 139 << 0 << QSize() << true;
+        QTest::newRow("the least height above") << 0 << 120 << QSize(0, 120) << false;
+        QTest::newRow("one pixel less above") << 0 << 119 << QSize() << true;
+    }
+
+    void takesTheRoomBesideTheGameDownToItsLeastSize() {
+        QFETCH(int, right);
+        QFETCH(int, above);
+        QFETCH(QSize, size);
+        QFETCH(bool, covers);
+        const int gap = 8; // between the game and the help
+        QWidget game;
+        const QRect screen = game.screen()->availableGeometry();
+        // Its frame beyond the screen's edges wherever no room is meant.
+        const QRect frame = right > 0
+                                ? QRect(screen.left() + 40, screen.top() - 100,
+                                        screen.width() - 40 - gap - right, screen.height() + 200)
+                                : QRect(screen.left() - 100, screen.top() + above + gap,
+                                        screen.width() + 200, screen.height());
+        game.setGeometry(frame);
+        game.winId(); // the frame is known once the window is made
+        const QMargins margins(game.geometry().left() - game.frameGeometry().left(),
+                               game.geometry().top() - game.frameGeometry().top(),
+                               game.frameGeometry().right() - game.geometry().right(),
+                               game.frameGeometry().bottom() - game.geometry().bottom());
+        game.setGeometry(frame.marginsRemoved(margins));
+        QCOMPARE(game.frameGeometry(), frame);
+        WriteBytes(Path(HelpFileName), ShippedHelp());
+        HelpWindow help(&game);
+        const QSize client = help.size();
+        help.ShowTopic(Path(HelpFileName), HelpTopic);
+        const QSize wanted = client + help.frameGeometry().size() - help.geometry().size();
+        QCOMPARE(help.frameGeometry().size(),
+                 QSize(size.width() > 0 ? size.width() : wanted.width(),
+                       size.height() > 0 ? size.height() : wanted.height()));
+        QCOMPARE(help.frameGeometry().intersects(game.frameGeometry()), covers);
+    }
+
     // Where the program's directory is unknown, the help is looked for
     // nowhere else: Help > Index shows the error of the file operations.
     void helpIndexWithoutTheProgramsDirectoryShowsTheErrorBox() {
@@ -336,5 +564,14 @@ private slots:
 
 } // namespace vorlo
 
-QTEST_MAIN(vorlo::HelpWindowTest)
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    if (argc == 3 && argv[1] == vorlo::ShowHelpOption)
+        return vorlo::ShowHelp(argv[2]);
+    vorlo::HelpWindowTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "HelpWindowTest.moc"
