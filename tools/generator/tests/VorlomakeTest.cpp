@@ -10,6 +10,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <future>
 #include <gtest/gtest.h>
 #include <map>
@@ -377,6 +378,11 @@ TEST(VorlomakeTest, AFailedStepRemovesEveryTemporary) {
         {"permissions of the new progress file refused", PlaceOldPair,
          "inject=fchmod:error=EPERM:when=2",
          "vorlomake: cannot create vorlo.usr: Operation not permitted\n", OldProgress},
+        // The two files are synced in turn before either is renamed.
+        {"sync of the new library failing", PlaceOldPair, "inject=fsync:error=EIO:when=1",
+         "vorlomake: cannot write vorlo.dat: Input/output error\n", OldProgress},
+        {"sync of the new progress file failing", PlaceOldPair, "inject=fsync:error=EIO:when=2",
+         "vorlomake: cannot write vorlo.usr: Input/output error\n", OldProgress},
         // Without a second name the old progress file cannot be put back;
         // the pair is still one the game can use, and the message says so.
         {"no hard links and the library name taken by a directory",
@@ -403,6 +409,68 @@ TEST(VorlomakeTest, AFailedStepRemovesEveryTemporary) {
         EXPECT_EQ(outcome.exitCode, 1);
         EXPECT_EQ(outcome.err, c.message);
         EXPECT_EQ(Snapshot(dir.Dir()), expected);
+    }
+}
+
+// The number of the close() of the run in dir whose descriptor names a file
+// that begins with prefix, counted as strace counts for its when=; 0 where
+// no such close was made.
+int CloseNumberOf(const std::string& dir, const std::string& prefix, std::string* why) {
+    const std::string log = dir + "closes.log";
+    const auto strace = test::Strace({"-y", "-e", "trace=close", "-o", log}, why);
+    if (strace.empty())
+        return 0;
+    const Outcome traced = RunVorlomake(dir, {ToFile("/dev/null"), {}, strace});
+    if (traced.exitCode != 0) {
+        *why = "the traced run failed: " + traced.err;
+        return 0;
+    }
+    std::ifstream lines(log);
+    int number = 0;
+    for (std::string line; std::getline(lines, line);)
+        if (line.find(" close(") != std::string::npos) {
+            ++number;
+            if (line.find("/" + prefix) != std::string::npos)
+                return number;
+        }
+    *why = "no close of " + prefix + "* in the traced run";
+    return 0;
+}
+
+// A close can fail where a sync did not (a quota counted or a network file
+// system written only then): the file may not hold its bytes, so the run
+// fails as at a failed write and keeps the old pair. Which close of the run
+// closes the new file is counted in a traced run beforehand, since the
+// loader's closes come first.
+TEST(VorlomakeTest, AFailedCloseOfANewFileKeepsTheOldPair) {
+    struct Case {
+        const char* name;
+        const char* prefix;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"the new library", ".vorlo.dat.",
+         "vorlomake: cannot write vorlo.dat: Input/output error\n"},
+        {"the new progress file", ".vorlo.usr.",
+         "vorlomake: cannot write vorlo.usr: Input/output error\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string why;
+        const ScratchDir count;
+        PlaceOldPair(count.Dir());
+        const int number = CloseNumberOf(count.Dir(), c.prefix, &why);
+        if (number == 0)
+            GTEST_SKIP() << why << "; it counts and injects the closes";
+        ScratchDir dir;
+        PlaceOldPair(dir.Dir());
+        const auto before = Snapshot(dir.Dir());
+        const auto strace =
+            test::Strace({"-e", "inject=close:error=EIO:when=" + std::to_string(number)}, &why);
+        const Outcome outcome = RunVorlomake(dir.Dir(), {ToFile("/dev/null"), {}, strace});
+        EXPECT_EQ(outcome.exitCode, 1);
+        EXPECT_EQ(outcome.err, c.message);
+        EXPECT_EQ(Snapshot(dir.Dir()), before);
     }
 }
 
