@@ -16,6 +16,7 @@
 #include <map>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace vorlo {
@@ -472,6 +473,70 @@ TEST(VorlomakeTest, AFailedCloseOfANewFileKeepsTheOldPair) {
         EXPECT_EQ(outcome.err, c.message);
         EXPECT_EQ(Snapshot(dir.Dir()), before);
     }
+}
+
+// The process of the vorlomake run in dir once it stands stopped; 0 while
+// there is none.
+pid_t StoppedRunIn(const std::string& dir) {
+    std::error_code error;
+    const fs::path program = fs::canonical(VORLOMAKE_PATH, error);
+    const fs::path where = fs::canonical(dir, error);
+    for (const auto& entry : fs::directory_iterator("/proc", error)) {
+        const std::string name = entry.path().filename();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        if (fs::read_symlink(entry.path() / "exe", error) != program ||
+            fs::read_symlink(entry.path() / "cwd", error) != where)
+            continue;
+        std::ifstream status(entry.path() / "status");
+        for (std::string line; std::getline(status, line);)
+            if (line.starts_with("State:") && line.find_first_of("tT", 6) != std::string::npos)
+                return static_cast<pid_t>(std::stol(name));
+    }
+    return 0;
+}
+
+// A descriptor of the run's directory or of a new file never reaches a
+// program that vorlomake might start: each is closed on exec. The run is
+// stopped at its first sync, when all three are open, and its descriptors'
+// flags are read from /proc.
+TEST(VorlomakeTest, ItsDirectoryAndNewFilesAreClosedOnExec) {
+    std::string why;
+    const auto strace = test::Strace({"-e", "inject=fsync:signal=STOP:when=1"}, &why);
+    if (strace.empty())
+        GTEST_SKIP() << why << "; it stops the run";
+    ScratchDir dir;
+    PlaceOldPair(dir.Dir());
+    std::future<Outcome> run = std::async(std::launch::async, [&] {
+        return RunVorlomake(dir.Dir(), {ToFile("/dev/null"), {}, strace});
+    });
+    pid_t pid = 0;
+    for (int tries = 0; tries < 6000 && pid == 0; ++tries)
+        if ((pid = StoppedRunIn(dir.Dir())) == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_NE(pid, 0) << "the run was never seen stopped";
+
+    const std::string where = fs::canonical(dir.Dir()).string();
+    std::map<std::string, bool> closedOnExec; // by what the descriptor names
+    const fs::path proc = "/proc/" + std::to_string(pid);
+    for (const auto& entry : fs::directory_iterator(proc / "fd")) {
+        std::string target = fs::read_symlink(entry.path()).string();
+        if (target != where && !target.starts_with(where + "/.vorlo."))
+            continue;
+        if (target != where)
+            target = target.substr(where.size() + 1, std::string(".vorlo.dat.").size());
+        std::ifstream info(proc / "fdinfo" / entry.path().filename());
+        for (std::string line; std::getline(info, line);)
+            if (line.starts_with("flags:"))
+                closedOnExec[target == where ? "the directory" : target] =
+                    (std::stol(line.substr(6), nullptr, 8) & O_CLOEXEC) != 0;
+    }
+    ::kill(pid, SIGCONT);
+    const Outcome outcome = run.get();
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+    EXPECT_EQ(closedOnExec,
+              (std::map<std::string, bool>{
+                  {"the directory", true}, {".vorlo.dat.", true}, {".vorlo.usr.", true}}));
 }
 
 // The directory's sync comes after both renames (the third fsync, after
