@@ -36,8 +36,7 @@ struct CloseListing {
 
 void RemoveStaleTemporaries(int folderFd, bool (*isTemporary)(std::string_view name)) {
     // The listing opens the folder afresh: a dup of folderFd would share its
-    // position, so that a second listing found nothing, and would stay open
-    // across an exec by another thread.
+    // position, so that a second listing of the same descriptor found nothing.
     FileDescriptor own(::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!own.IsOpen())
         return;
