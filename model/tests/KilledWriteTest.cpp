@@ -1,7 +1,9 @@
 // Kills and faults at the system calls of a real process that runs a file
 // operation, injected by strace: the current number survives a kill or a
 // failure at any call of a numbered load, the number on disk then the old
-// one or the new one, never a mix; and a close that fails is reported.
+// one or the new one, never a mix; a call that moves nothing meets the end
+// of the disk or the file, one interrupted by a signal is made again; and a
+// close that fails is reported.
 
 #include "ModelTestSupport.h"
 #include "model/PuzzleFiles.h"
