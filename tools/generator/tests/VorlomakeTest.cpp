@@ -496,10 +496,36 @@ pid_t StoppedRunIn(const std::string& dir) {
     return 0;
 }
 
+// Whether each descriptor of process pid that names dir or a new file in it
+// is closed on exec, by what it names: "the directory", ".vorlo.dat." or
+// ".vorlo.usr.".
+std::map<std::string, bool> ClosedOnExec(pid_t pid, const std::string& dir) {
+    std::map<std::string, bool> closedOnExec;
+    std::error_code error;
+    const std::string where = fs::canonical(dir, error).string();
+    const fs::path proc = "/proc/" + std::to_string(pid);
+    for (const auto& entry : fs::directory_iterator(proc / "fd", error)) {
+        const std::string target = fs::read_symlink(entry.path(), error).string();
+        std::string name;
+        if (target == where)
+            name = "the directory";
+        else if (target.starts_with(where + "/.vorlo."))
+            name = target.substr(where.size() + 1, std::string(".vorlo.dat.").size());
+        else
+            continue;
+        std::ifstream info(proc / "fdinfo" / entry.path().filename());
+        for (std::string line; std::getline(info, line);)
+            if (line.starts_with("flags:"))
+                closedOnExec[name] = (std::stol(line.substr(6), nullptr, 8) & O_CLOEXEC) != 0;
+    }
+    return closedOnExec;
+}
+
 // A descriptor of the run's directory or of a new file never reaches a
 // program that vorlomake might start: each is closed on exec. The run is
 // stopped at its first sync, when all three are open, and its descriptors'
-// flags are read from /proc.
+// flags are read from /proc. strace stops the run at other calls too, for
+// a moment, so it is looked at until all three are there.
 TEST(VorlomakeTest, ItsDirectoryAndNewFilesAreClosedOnExec) {
     std::string why;
     const auto strace = test::Strace({"-e", "inject=fsync:signal=STOP:when=1"}, &why);
@@ -511,27 +537,19 @@ TEST(VorlomakeTest, ItsDirectoryAndNewFilesAreClosedOnExec) {
         return RunVorlomake(dir.Dir(), {ToFile("/dev/null"), {}, strace});
     });
     pid_t pid = 0;
-    for (int tries = 0; tries < 6000 && pid == 0; ++tries)
-        if ((pid = StoppedRunIn(dir.Dir())) == 0)
+    std::map<std::string, bool> closedOnExec;
+    for (int tries = 0; tries < 6000 && closedOnExec.size() < 3; ++tries) {
+        if ((pid = StoppedRunIn(dir.Dir())) != 0)
+            closedOnExec = ClosedOnExec(pid, dir.Dir());
+        if (closedOnExec.size() < 3)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_NE(pid, 0) << "the run was never seen stopped";
-
-    const std::string where = fs::canonical(dir.Dir()).string();
-    std::map<std::string, bool> closedOnExec; // by what the descriptor names
-    const fs::path proc = "/proc/" + std::to_string(pid);
-    for (const auto& entry : fs::directory_iterator(proc / "fd")) {
-        std::string target = fs::read_symlink(entry.path()).string();
-        if (target != where && !target.starts_with(where + "/.vorlo."))
-            continue;
-        if (target != where)
-            target = target.substr(where.size() + 1, std::string(".vorlo.dat.").size());
-        std::ifstream info(proc / "fdinfo" / entry.path().filename());
-        for (std::string line; std::getline(info, line);)
-            if (line.starts_with("flags:"))
-                closedOnExec[target == where ? "the directory" : target] =
-                    (std::stol(line.substr(6), nullptr, 8) & O_CLOEXEC) != 0;
     }
-    ::kill(pid, SIGCONT);
+    // Once seen, the run may still be on its way into the stop, which would
+    // swallow a single SIGCONT.
+    for (int tries = 0; tries < 6000 && pid != 0 &&
+                        run.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready;
+         ++tries)
+        ::kill(pid, SIGCONT);
     const Outcome outcome = run.get();
     EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
     EXPECT_EQ(closedOnExec,
