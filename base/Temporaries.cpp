@@ -1,9 +1,12 @@
 #include "base/Temporaries.h"
 
+#include "base/FileDescriptor.h"
+
 #include <algorithm>
 #include <cctype>
 #include <dirent.h>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,18 +26,31 @@ bool IsTemporaryOf(std::string_view name, std::string_view file) {
                        [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
 }
 
+namespace {
+
+struct CloseListing {
+    void operator()(DIR* listing) const { ::closedir(listing); }
+};
+
+} // namespace
+
 void RemoveStaleTemporaries(int folderFd, bool (*isTemporary)(std::string_view name)) {
-    DIR* listing = ::fdopendir(::dup(folderFd));
-    if (listing == nullptr)
+    // The listing opens the folder afresh: a dup of folderFd would share its
+    // position, so that a second listing of the same descriptor found nothing.
+    FileDescriptor own(::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!own.IsOpen())
         return;
-    while (const dirent* entry = ::readdir(listing)) {
+    const std::unique_ptr<DIR, CloseListing> listing(::fdopendir(own.Get()));
+    if (!listing)
+        return;
+    own.Release();
+    while (const dirent* entry = ::readdir(listing.get())) {
         struct stat status {};
         if (isTemporary(entry->d_name) &&
             ::fstatat(folderFd, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
             S_ISREG(status.st_mode) && status.st_uid == ::geteuid())
             ::unlinkat(folderFd, entry->d_name, 0);
     }
-    ::closedir(listing);
 }
 
 } // namespace vorlo

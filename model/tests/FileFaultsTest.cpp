@@ -3,17 +3,22 @@
 // descriptor limit stays there, and a call that hangs fails the test.
 
 #include "ModelTestSupport.h"
+#include "base/FileDescriptor.h"
 #include "model/PuzzleFiles.h"
 #include "tests/support/ErrorCode.h"
 #include "tests/support/RowName.h"
 
 #include <cerrno>
+#include <chrono>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <gtest/gtest.h>
 #include <optional>
+#include <string>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -269,6 +274,44 @@ TEST_F(OpenModeTest, ProgressFileIsOpenedForWriting) {
     std::int16_t number = 777;
     EXPECT_EQ(ErrorCodeOf([&] { ReadCurrentNumber(dir_.Dir(), number); }), 1000 + ETXTBSY);
     EXPECT_EQ(number, 777);
+}
+
+// A program that the game starts while a data file is open must not get the
+// file: its descriptor is closed on exec. The file is held open by a record
+// lock that the test holds, so its flags can be looked at while the game's
+// thread waits.
+TEST(FileDescriptors, AreClosedOnExec) {
+    const ScratchDir dir;
+    WriteFreshPair(dir);
+    const std::string path = dir.Path(ProgressFileName);
+    const FileDescriptor holder(open(path.c_str(), O_RDWR | O_CLOEXEC));
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_start = 2;
+    lock.l_len = 1;
+    ASSERT_EQ(fcntl(holder.Get(), F_OFD_SETLK, &lock), 0);
+    struct stat file {};
+    ASSERT_EQ(fstat(holder.Get(), &file), 0);
+
+    std::future<BestOnDisk> waiting =
+        std::async(std::launch::async, [&] { return WriteBestSteps(dir.Dir(), 1, 9); });
+    int flags = -1;
+    for (int tries = 0; tries < 6000 && flags < 0; ++tries) {
+        for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+            const int fd = std::stoi(entry.path().filename());
+            struct stat status {};
+            if (fd != holder.Get() && fstat(fd, &status) == 0 && status.st_ino == file.st_ino &&
+                status.st_dev == file.st_dev)
+                flags = fcntl(fd, F_GETFD);
+        }
+        if (flags < 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    lock.l_type = F_UNLCK;
+    fcntl(holder.Get(), F_OFD_SETLK, &lock);
+    EXPECT_EQ(waiting.get(), (BestOnDisk{9, true}));
+    ASSERT_GE(flags, 0) << "the progress file was never seen open";
+    EXPECT_NE(flags & FD_CLOEXEC, 0);
 }
 
 struct Call {

@@ -1,7 +1,9 @@
 // Kills and faults at the system calls of a real process that runs a file
 // operation, injected by strace: the current number survives a kill or a
 // failure at any call of a numbered load, the number on disk then the old
-// one or the new one, never a mix; and a close that fails is reported.
+// one or the new one, never a mix; a call that moves nothing meets the end
+// of the disk or the file, one interrupted by a signal is made again; and a
+// close that fails is reported.
 
 #include "ModelTestSupport.h"
 #include "model/PuzzleFiles.h"
@@ -104,7 +106,20 @@ INSTANTIATE_TEST_SUITE_P(
             Injection{"DiskFullAtTheNumbersWrite", "pwrite64:error=ENOSPC:when=1",
                       Expect::OldNumber, false, InOutCode::DiskFull},
             Injection{"IoErrorAtAnyLaterWrite", "pwrite64:error=EIO:when=2+", Expect::NewNumber,
-                      false, 0}),
+                      false, 0},
+            // A call that moves nothing meets the end: of the disk for a
+            // write, of the file for a read.
+            Injection{"NothingStoredByTheNumbersWrite", "pwrite64:retval=0:when=1",
+                      Expect::OldNumber, false, InOutCode::DiskFull},
+            Injection{"NothingReadByTheBestStepsRead", "pread64:retval=0:when=1", Expect::NewNumber,
+                      false, InOutCode::PastTheEnd},
+            // A call interrupted by a signal is made again.
+            Injection{"InterruptedAtTheOpen", "openat:error=EINTR:when=1", Expect::NewNumber, false,
+                      0},
+            Injection{"InterruptedAtTheNumbersWrite", "pwrite64:error=EINTR:when=1",
+                      Expect::NewNumber, false, 0},
+            Injection{"InterruptedAtTheBestStepsRead", "pread64:error=EINTR:when=1",
+                      Expect::NewNumber, false, 0}),
         ::testing::ValuesIn(Moves)),
     [](const auto& info) {
         return std::string(std::get<0>(info.param).name) + '_' + std::get<1>(info.param).name;
@@ -146,6 +161,19 @@ TEST(FailedRecordCloseTest, LeavesARecordThatIsNeverRaised) {
         << "the record reached the file before its close";
     EXPECT_EQ(WriteBestSteps(dir.Dir(), 1, 9), (BestOnDisk{9, false}));
     EXPECT_EQ(WriteBestSteps(dir.Dir(), 1, 10), (BestOnDisk{9, false}));
+    EXPECT_EQ(dir.Read(ProgressFileName).at(2), 9);
+}
+
+// The wait for a record's lock is made again where a signal interrupts it,
+// and the record goes in.
+TEST(InterruptedLockTest, TheRecordGoesInAllTheSame) {
+    const test::DataFiles dir(1, test::DistinctWord);
+    std::string why;
+    const auto run = ProbeUnderStrace(dir, ProgressFileName, "fcntl:error=EINTR:when=1",
+                                      "WriteBestSteps", 1, &why);
+    if (!run)
+        GTEST_SKIP() << why;
+    EXPECT_EQ(run->out, "0\n");
     EXPECT_EQ(dir.Read(ProgressFileName).at(2), 9);
 }
 

@@ -1,6 +1,7 @@
 #include "tools/generator/Generator.h"
 
 #include "LiteralGenerator.h"
+#include "tests/support/RowName.h"
 #include "tools/generator/RandomSource.h"
 
 #include <ctime>
@@ -133,46 +134,55 @@ std::uint32_t SeedAt(int hour, int minute, int second, int hundredths) {
     return SeedFromTimeOfDay(local, hundredths);
 }
 
-// The generator against its rules taken step by step, scans and all, byte
-// for byte: report, puzzles and walk lengths. With a bound of one or two
-// rejected draws, rejected presses abandon their attempts all through the
-// run, which takes the abandoning path many times.
-TEST(GeneratorTest, WritesTheSameBytesAsTheRulesStepByStep) {
-    struct Case {
-        std::string name;
-        std::uint32_t seed;
-        int rejectedPressLimit;
-    };
-    std::vector<Case> cases = {
-        {"seed 0", 0, RejectedPressLimit},
-        {"seed 1", 1, RejectedPressLimit},
-        {"all bits set", 0xFFFFFFFF, RejectedPressLimit},
-        {"shortly after noon", SeedAt(12, 0, 3, 41), RejectedPressLimit},
-        {"just before midnight", SeedAt(23, 59, 59, 99), RejectedPressLimit},
-        {"seed 0, every rejected press abandons", 0, 1},
-        {"seed 1, every rejected press abandons", 1, 1},
-        {"seed 0, two rejected draws abandon", 0, 2},
-        {"a noon seed, two rejected draws abandon", SeedAt(12, 0, 3, 41), 2},
+struct StepCase {
+    std::string name;
+    std::uint32_t seed;
+    int rejectedPressLimit;
+};
+
+std::vector<StepCase> StepCases() {
+    std::vector<StepCase> cases = {
+        {"Seed0", 0, RejectedPressLimit},
+        {"Seed1", 1, RejectedPressLimit},
+        {"AllBitsSet", 0xFFFFFFFF, RejectedPressLimit},
+        {"ShortlyAfterNoon", SeedAt(12, 0, 3, 41), RejectedPressLimit},
+        {"JustBeforeMidnight", SeedAt(23, 59, 59, 99), RejectedPressLimit},
+        {"Seed0EveryRejectedPressAbandons", 0, 1},
+        {"Seed1EveryRejectedPressAbandons", 1, 1},
+        {"Seed0TwoRejectedDrawsAbandon", 0, 2},
+        {"ANoonSeedTwoRejectedDrawsAbandon", SeedAt(12, 0, 3, 41), 2},
     };
     // Seeds spread over the day, as the clock gives them.
     for (int i = 0; i < 12; ++i)
-        cases.push_back({"time of day " + std::to_string(i),
+        cases.push_back({"TimeOfDay" + std::to_string(i),
                          SeedAt(i * 2, i * 5, i * 7 % 60, i * 31 % 100), RejectedPressLimit});
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        StringReport report;
-        const PuzzleSet set = GeneratePuzzleSet(c.seed, report, c.rejectedPressLimit);
-        const test::LiteralRun literal = test::RunLiteralGenerator(c.seed, c.rejectedPressLimit);
-        EXPECT_EQ(report.Text, literal.Report);
-        EXPECT_EQ(set.PuzzleTable, literal.Set.PuzzleTable);
-        EXPECT_EQ(set.WalkLength, literal.Set.WalkLength);
-        if (c.rejectedPressLimit < RejectedPressLimit) {
-            StringReport unbounded;
-            GeneratePuzzleSet(c.seed, unbounded);
-            EXPECT_NE(report.Text, unbounded.Text) << "no attempt was abandoned";
-        }
+    return cases;
+}
+
+// The generator against its rules taken step by step, scans and all, byte
+// for byte: report, puzzles and walk lengths. With a bound of one or two
+// rejected draws, rejected presses abandon their attempts all through the
+// run, which takes the abandoning path many times. The slow literal run makes
+// each row take a while under the sanitizers, so every row is a test of its
+// own that ctest runs beside the others.
+class GeneratorTest : public ::testing::TestWithParam<StepCase> {};
+
+TEST_P(GeneratorTest, WritesTheSameBytesAsTheRulesStepByStep) {
+    const StepCase& c = GetParam();
+    StringReport report;
+    const PuzzleSet set = GeneratePuzzleSet(c.seed, report, c.rejectedPressLimit);
+    const test::LiteralRun literal = test::RunLiteralGenerator(c.seed, c.rejectedPressLimit);
+    EXPECT_EQ(report.Text, literal.Report);
+    EXPECT_EQ(set.PuzzleTable, literal.Set.PuzzleTable);
+    EXPECT_EQ(set.WalkLength, literal.Set.WalkLength);
+    if (c.rejectedPressLimit < RejectedPressLimit) {
+        StringReport unbounded;
+        GeneratePuzzleSet(c.seed, unbounded);
+        EXPECT_NE(report.Text, unbounded.Text) << "no attempt was abandoned";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, GeneratorTest, ::testing::ValuesIn(StepCases()), test::RowName);
 
 // A board whose 25 neighbours are all in the history, the board itself last.
 WalkHistory StuckHistory(BoardBits board, int wayOut) {

@@ -10,11 +10,13 @@
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <future>
 #include <gtest/gtest.h>
 #include <map>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace vorlo {
@@ -377,6 +379,11 @@ TEST(VorlomakeTest, AFailedStepRemovesEveryTemporary) {
         {"permissions of the new progress file refused", PlaceOldPair,
          "inject=fchmod:error=EPERM:when=2",
          "vorlomake: cannot create vorlo.usr: Operation not permitted\n", OldProgress},
+        // The two files are synced in turn before either is renamed.
+        {"sync of the new library failing", PlaceOldPair, "inject=fsync:error=EIO:when=1",
+         "vorlomake: cannot write vorlo.dat: Input/output error\n", OldProgress},
+        {"sync of the new progress file failing", PlaceOldPair, "inject=fsync:error=EIO:when=2",
+         "vorlomake: cannot write vorlo.usr: Input/output error\n", OldProgress},
         // Without a second name the old progress file cannot be put back;
         // the pair is still one the game can use, and the message says so.
         {"no hard links and the library name taken by a directory",
@@ -404,6 +411,150 @@ TEST(VorlomakeTest, AFailedStepRemovesEveryTemporary) {
         EXPECT_EQ(outcome.err, c.message);
         EXPECT_EQ(Snapshot(dir.Dir()), expected);
     }
+}
+
+// The number of the close() of the run in dir whose descriptor names a file
+// that begins with prefix, counted as strace counts for its when=; 0 where
+// no such close was made.
+int CloseNumberOf(const std::string& dir, const std::string& prefix, std::string* why) {
+    const std::string log = dir + "closes.log";
+    const auto strace = test::Strace({"-y", "-e", "trace=close", "-o", log}, why);
+    if (strace.empty())
+        return 0;
+    const Outcome traced = RunVorlomake(dir, {ToFile("/dev/null"), {}, strace});
+    if (traced.exitCode != 0) {
+        *why = "the traced run failed: " + traced.err;
+        return 0;
+    }
+    std::ifstream lines(log);
+    int number = 0;
+    for (std::string line; std::getline(lines, line);)
+        if (line.find(" close(") != std::string::npos) {
+            ++number;
+            if (line.find("/" + prefix) != std::string::npos)
+                return number;
+        }
+    *why = "no close of " + prefix + "* in the traced run";
+    return 0;
+}
+
+// A close can fail where a sync did not (a quota counted or a network file
+// system written only then): the file may not hold its bytes, so the run
+// fails as at a failed write and keeps the old pair. Which close of the run
+// closes the new file is counted in a traced run beforehand, since the
+// loader's closes come first.
+TEST(VorlomakeTest, AFailedCloseOfANewFileKeepsTheOldPair) {
+    struct Case {
+        const char* name;
+        const char* prefix;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"the new library", ".vorlo.dat.",
+         "vorlomake: cannot write vorlo.dat: Input/output error\n"},
+        {"the new progress file", ".vorlo.usr.",
+         "vorlomake: cannot write vorlo.usr: Input/output error\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string why;
+        const ScratchDir count;
+        PlaceOldPair(count.Dir());
+        const int number = CloseNumberOf(count.Dir(), c.prefix, &why);
+        if (number == 0)
+            GTEST_SKIP() << why << "; it counts and injects the closes";
+        ScratchDir dir;
+        PlaceOldPair(dir.Dir());
+        const auto before = Snapshot(dir.Dir());
+        const auto strace =
+            test::Strace({"-e", "inject=close:error=EIO:when=" + std::to_string(number)}, &why);
+        const Outcome outcome = RunVorlomake(dir.Dir(), {ToFile("/dev/null"), {}, strace});
+        EXPECT_EQ(outcome.exitCode, 1);
+        EXPECT_EQ(outcome.err, c.message);
+        EXPECT_EQ(Snapshot(dir.Dir()), before);
+    }
+}
+
+// The process of the vorlomake run in dir once it stands stopped; 0 while
+// there is none.
+pid_t StoppedRunIn(const std::string& dir) {
+    std::error_code error;
+    const fs::path program = fs::canonical(VORLOMAKE_PATH, error);
+    const fs::path where = fs::canonical(dir, error);
+    for (const auto& entry : fs::directory_iterator("/proc", error)) {
+        const std::string name = entry.path().filename();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        if (fs::read_symlink(entry.path() / "exe", error) != program ||
+            fs::read_symlink(entry.path() / "cwd", error) != where)
+            continue;
+        std::ifstream status(entry.path() / "status");
+        for (std::string line; std::getline(status, line);)
+            if (line.starts_with("State:") && line.find_first_of("tT", 6) != std::string::npos)
+                return static_cast<pid_t>(std::stol(name));
+    }
+    return 0;
+}
+
+// Whether each descriptor of process pid that names dir or a new file in it
+// is closed on exec, by what it names: "the directory", ".vorlo.dat." or
+// ".vorlo.usr.".
+std::map<std::string, bool> ClosedOnExec(pid_t pid, const std::string& dir) {
+    std::map<std::string, bool> closedOnExec;
+    std::error_code error;
+    const std::string where = fs::canonical(dir, error).string();
+    const fs::path proc = "/proc/" + std::to_string(pid);
+    for (const auto& entry : fs::directory_iterator(proc / "fd", error)) {
+        const std::string target = fs::read_symlink(entry.path(), error).string();
+        std::string name;
+        if (target == where)
+            name = "the directory";
+        else if (target.starts_with(where + "/.vorlo."))
+            name = target.substr(where.size() + 1, std::string(".vorlo.dat.").size());
+        else
+            continue;
+        std::ifstream info(proc / "fdinfo" / entry.path().filename());
+        for (std::string line; std::getline(info, line);)
+            if (line.starts_with("flags:"))
+                closedOnExec[name] = (std::stol(line.substr(6), nullptr, 8) & O_CLOEXEC) != 0;
+    }
+    return closedOnExec;
+}
+
+// A descriptor of the run's directory or of a new file never reaches a
+// program that vorlomake might start: each is closed on exec. The run is
+// stopped at its first sync, when all three are open, and its descriptors'
+// flags are read from /proc. strace stops the run at other calls too, for
+// a moment, so it is looked at until all three are there.
+TEST(VorlomakeTest, ItsDirectoryAndNewFilesAreClosedOnExec) {
+    std::string why;
+    const auto strace = test::Strace({"-e", "inject=fsync:signal=STOP:when=1"}, &why);
+    if (strace.empty())
+        GTEST_SKIP() << why << "; it stops the run";
+    ScratchDir dir;
+    PlaceOldPair(dir.Dir());
+    std::future<Outcome> run = std::async(std::launch::async, [&] {
+        return RunVorlomake(dir.Dir(), {ToFile("/dev/null"), {}, strace});
+    });
+    pid_t pid = 0;
+    std::map<std::string, bool> closedOnExec;
+    for (int tries = 0; tries < 6000 && closedOnExec.size() < 3; ++tries) {
+        if ((pid = StoppedRunIn(dir.Dir())) != 0)
+            closedOnExec = ClosedOnExec(pid, dir.Dir());
+        if (closedOnExec.size() < 3)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    // Once seen, the run may still be on its way into the stop, which would
+    // swallow a single SIGCONT.
+    for (int tries = 0; tries < 6000 && pid != 0 &&
+                        run.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready;
+         ++tries)
+        ::kill(pid, SIGCONT);
+    const Outcome outcome = run.get();
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+    EXPECT_EQ(closedOnExec,
+              (std::map<std::string, bool>{
+                  {"the directory", true}, {".vorlo.dat.", true}, {".vorlo.usr.", true}}));
 }
 
 // The directory's sync comes after both renames (the third fsync, after
