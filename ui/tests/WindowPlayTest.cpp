@@ -215,12 +215,13 @@ private slots:
         QVERIFY(game_->files.Read("vorlo.usr") == progress);
     }
 
-    void labelDoubleClickRestartsAndSingleClickDoesNothing() {
+    void labelDoubleClickRestartsAndSingleOrRightClicksDoNothing() {
         QVERIFY(game_->StartOn(1));
         game_->ClickCell(1);
         const test::Bytes progress = game_->files.Read("vorlo.usr");
         const QPoint label = game_->InWindow(Form().Label1, QPoint(10, 9));
         game_->ClickAt(label);
+        QTest::mouseDClick(Form().windowHandle(), Qt::RightButton, {}, label);
         QCOMPARE(Form().Label2->text(), "Step 001/010");
         game_->DoubleClickAt(label);
         QCOMPARE(Form().Label2->text(), "Step 000/010");
