@@ -4,6 +4,7 @@
 // it, and the keys that stay the menus' and the message box's own.
 
 #include "GameWindow.h"
+#include "ui/KeyPresses.h"
 #include "ui/KeyboardCursor.h"
 #include "ui/Label.h"
 #include "ui/SpeedButton.h"
@@ -169,6 +170,24 @@ private slots:
         test::ReleaseKey(window, Qt::Key_Up);
         QCOMPARE(Cursor().Cell(), 3);
         QCOMPARE(Form().Label2->text(), "Step 000/010");
+    }
+
+    // A box held back the keys held since before it opened; one that opens
+    // and closes within it leaves it so, and once it closes in turn a held
+    // arrow moves the cursor again.
+    void anInnerBoxLeavesTheOuterOneDeafToAKeyHeldBefore() {
+        QWindow* window = Form().windowHandle();
+        Type({Qt::Key_Right});
+        test::PressKey(window, Qt::Key_Up);
+        {
+            const OnlyLaterPresses outer;
+            { const OnlyLaterPresses inner; }
+            test::RepeatKey(window, Qt::Key_Up, Repeats::PlainPresses, 1);
+            QCOMPARE(Cursor().Cell(), 8);
+        }
+        test::RepeatKey(window, Qt::Key_Up, Repeats::PlainPresses, 1);
+        test::ReleaseKey(window, Qt::Key_Up);
+        QCOMPARE(Cursor().Cell(), 3);
     }
 
     // The winning press held: its repeats and release leave the box open, a
