@@ -182,7 +182,9 @@ private slots:
             QVERIFY(goTo);
             shownText = goTo->Number->text();
             selected = goTo->Number->selectedText() == shownText;
-            focused = goTo->Number->hasFocus();
+            // The focus comes with the box's activation, which a busy
+            // machine may deliver after the box's first event.
+            focused = QTest::qWaitFor([goTo] { return goTo->Number->hasFocus(); });
             QTest::keyClicks(goTo->Number, "1500");
             QTest::keyClick(goTo->Number, Qt::Key_Return);
         });
