@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -202,6 +203,66 @@ TEST_F(FirstStartTest, ADamagedFileIsNeverCopied) {
     EXPECT_EQ(Run(), PlayerDir() + '\n');
     EXPECT_EQ(ReadBytes(PlayerFile()), FreshProgress(FreshSeed));
 }
+
+struct HomeCase {
+    const char* name;
+    const char* xdgDataHome; // unset where null; one from '/' lies under the test's root
+    const char* home;
+    const char* found; // the folder under the root; null for the user database's home
+};
+
+class PlayerHomeTest : public InstallTree, public testing::WithParamInterface<HomeCase> {
+protected:
+    std::string Value(const char* value) const {
+        return value && value[0] == '/' ? root.Path(value + 1) : value ? value : "";
+    }
+};
+
+// From the environment as the game sees it: a HOME that is no absolute path
+// is no home, and the user database's is taken instead.
+TEST_P(PlayerHomeTest, TheEnvironmentElseTheUserDatabaseGivesThePlayersFolder) {
+    if (!AsRoot())
+        GTEST_SKIP() << "needs root, to run as a player whose home is not the tester's";
+    const passwd* user = ::getpwuid(OrdinaryUser);
+    if (!user || !user->pw_dir || std::string(user->pw_dir).size() < 2)
+        GTEST_SKIP() << "user " << OrdinaryUser << " has no home in the user database";
+    const std::string databaseHome = user->pw_dir;
+    root.Write("share/vorlo/fresh.usr", FreshProgress(FreshSeed));
+    GiveToPlayer(root.Path("home"));
+    const HomeCase& c = GetParam();
+    const std::string xdgDataHome = Value(c.xdgDataHome), home = Value(c.home);
+    RunOptions asPlayer;
+    asPlayer.inChild = [&] {
+        if (c.xdgDataHome)
+            ::setenv("XDG_DATA_HOME", xdgDataHome.c_str(), 1);
+        else
+            ::unsetenv("XDG_DATA_HOME");
+        if (c.home)
+            ::setenv("HOME", home.c_str(), 1);
+        else
+            ::unsetenv("HOME");
+        BecomePlayer();
+    };
+    const Outcome outcome =
+        RunProgram({Probe(), root.Path("prog/"), root.Path("share/vorlo/")}, "", asPlayer);
+    EXPECT_EQ(outcome.exitCode, 0);
+    if (c.found) {
+        EXPECT_EQ(outcome.out, root.Path(c.found) + '\n');
+        EXPECT_EQ(ReadBytes(root.Path(c.found) + ProgressFileName), FreshProgress(FreshSeed));
+    } else {
+        // Made there, or refused there where the player may not make it.
+        EXPECT_NE(outcome.out.find(databaseHome + '/'), std::string::npos) << outcome.out;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Environments, PlayerHomeTest,
+    testing::Values(HomeCase{"HomeSet", nullptr, "/home", "home/.local/share/vorlo/"},
+                    HomeCase{"DataHomeSet", "/home/data", nullptr, "home/data/vorlo/"},
+                    HomeCase{"HomeUnset", nullptr, nullptr, nullptr},
+                    HomeCase{"HomeEmpty", nullptr, "", nullptr},
+                    HomeCase{"HomeRelative", nullptr, "home", nullptr}),
+    RowName);
 
 struct Kill {
     const char* name;

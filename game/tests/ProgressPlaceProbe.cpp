@@ -1,7 +1,9 @@
 // Finds the progress file's folder as the game does at its start, for the
 // tests that run it as another user or kill it at its system calls:
-//   ProgressPlaceProbe PROGRAM_DIR LIBRARY_DIR PLAYER_DIR
-// Prints the folder found, or "error CODE PATH" for an I/O error, and exits 0.
+//   ProgressPlaceProbe PROGRAM_DIR LIBRARY_DIR [PLAYER_DIR]
+// Without PLAYER_DIR the player's folder is the one the environment and the
+// user database give. Prints the folder found, or "error CODE PATH" for an
+// I/O error, and exits 0.
 
 #include "game/DataPlaces.h"
 #include "model/InOutError.h"
@@ -11,11 +13,12 @@
 #include <unistd.h>
 
 int main(int argc, char* argv[]) {
-    if (argc != 4)
+    if (argc != 3 && argc != 4)
         return EXIT_FAILURE;
     std::string text;
     try {
-        text = vorlo::ProgressDirectory(argv[1], argv[2], argv[3]);
+        text = argc == 4 ? vorlo::ProgressDirectory(argv[1], argv[2], argv[3])
+                         : vorlo::PlayerProgressDirectory(argv[1], argv[2]);
     } catch (const vorlo::EInOutError& error) {
         text = "error " + std::to_string(error.ErrorCode()) + ' ' + error.Path();
     }

@@ -8,6 +8,8 @@
 #include "ui/Pictures.h"
 #include "ui/Screen.h"
 
+#include <QAccessible>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -39,6 +41,8 @@ private slots:
         QTest::newRow("logic error")
             << Thrower([] { throw std::logic_error("cell 26 is off the board"); })
             << "cell 26 is off the board。";
+        QTest::newRow("message that looks like markup")
+            << Thrower([] { throw std::logic_error("<b>cell</b> 26"); }) << "<b>cell</b> 26。";
         QTest::newRow("message with its own full stop")
             << Thrower([] { throw std::runtime_error("The clock went backwards."); })
             << "The clock went backwards.";
@@ -53,7 +57,7 @@ private slots:
     void anyFailureIsShownAndThePlayGoesOn() {
         QFETCH(Thrower, thrower);
         QFETCH(QString, text);
-        QString caption, shown;
+        QString caption, shown, laidOut;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         bool modal = false;
         test::WhenModalOpens([&](QWidget* widget) {
@@ -61,6 +65,10 @@ private slots:
             if (!box)
                 return;
             caption = box->windowTitle();
+            // As the label lays it out: no text is ever taken for markup.
+            auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            laidOut = label ? QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name)
+                            : QString();
             shown = box->text();
             icon = box->icon();
             modal = box->windowModality() == Qt::ApplicationModal;
@@ -73,6 +81,7 @@ private slots:
         });
         QVERIFY(!restRan);
         QCOMPARE(shown, text);
+        QCOMPARE(laidOut, text);
         QCOMPARE(caption, "Vorlo for Windows");
         QCOMPARE(icon, QMessageBox::Critical);
         QVERIFY(modal);

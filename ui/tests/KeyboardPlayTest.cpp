@@ -4,6 +4,7 @@
 // it, and the keys that stay the menus' and the message box's own.
 
 #include "GameWindow.h"
+#include "ui/KeyPresses.h"
 #include "ui/KeyboardCursor.h"
 #include "ui/Label.h"
 #include "ui/SpeedButton.h"
@@ -31,9 +32,9 @@ private:
     TForm1& Form() const { return game_->Form(); }
     const KeyboardCursor& Cursor() const { return *Form().Cursor; }
 
-    void Type(const Keys& keys) {
+    void Type(const Keys& keys, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         for (int key : keys)
-            QTest::keyClick(Form().windowHandle(), static_cast<Qt::Key>(key));
+            QTest::keyClick(Form().windowHandle(), static_cast<Qt::Key>(key), modifiers);
     }
 
 private slots:
@@ -87,23 +88,37 @@ private slots:
         QCOMPARE(Form().Label2->text(), "Step 000/010");
     }
 
+    // With Num Lock off the keypad's arrows come flagged as the keypad's.
+    void keypadArrowsMoveTheCursor() {
+        Type({Qt::Key_Right, Qt::Key_Right, Qt::Key_Down, Qt::Key_Left, Qt::Key_Up, Qt::Key_Up},
+             Qt::KeypadModifier);
+        QCOMPARE(Cursor().Cell(), 8);
+        QCOMPARE(Form().Label2->text(), "Step 000/010");
+    }
+
+    // The keypad's Enter comes flagged as the keypad's, as the platforms send
+    // it.
     void spaceOrEnterPressesTheCellAsAClickDoes_data() {
         QTest::addColumn<int>("key");
-        QTest::newRow("Space") << int(Qt::Key_Space);
-        QTest::newRow("Enter") << int(Qt::Key_Return);
-        QTest::newRow("keypad Enter") << int(Qt::Key_Enter);
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::newRow("Space") << int(Qt::Key_Space) << Qt::KeyboardModifiers();
+        QTest::newRow("Enter") << int(Qt::Key_Return) << Qt::KeyboardModifiers();
+        QTest::newRow("keypad Enter")
+            << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier);
     }
 
     void spaceOrEnterPressesTheCellAsAClickDoes() {
         QFETCH(int, key);
-        Type({Qt::Key_Up, Qt::Key_Left, Qt::Key_Left, key});
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        Type({Qt::Key_Up, Qt::Key_Left, Qt::Key_Left});
+        Type({key}, modifiers);
         QCOMPARE(game_->Board(), BoardText(FirstPuzzle ^ PressMask(11)));
         QCOMPARE(Form().Label2->text(), "Step 001/010");
-        Type({key});
+        Type({key}, modifiers);
         QCOMPARE(game_->Board(), BoardText(FirstPuzzle));
         QCOMPARE(Form().Label2->text(), "Step 002/010");
         // Held down, the key presses once.
-        QKeyEvent repeat(QEvent::KeyPress, key, Qt::NoModifier, QString(), true);
+        QKeyEvent repeat(QEvent::KeyPress, key, modifiers, QString(), true);
         QCoreApplication::sendEvent(Form().windowHandle(), &repeat);
         QCOMPARE(Form().Label2->text(), "Step 002/010");
         QVERIFY(Cursor().Shown());
@@ -155,6 +170,24 @@ private slots:
         test::ReleaseKey(window, Qt::Key_Up);
         QCOMPARE(Cursor().Cell(), 3);
         QCOMPARE(Form().Label2->text(), "Step 000/010");
+    }
+
+    // A box held back the keys held since before it opened; one that opens
+    // and closes within it leaves it so, and once it closes in turn a held
+    // arrow moves the cursor again.
+    void anInnerBoxLeavesTheOuterOneDeafToAKeyHeldBefore() {
+        QWindow* window = Form().windowHandle();
+        Type({Qt::Key_Right});
+        test::PressKey(window, Qt::Key_Up);
+        {
+            const OnlyLaterPresses outer;
+            { const OnlyLaterPresses inner; }
+            test::RepeatKey(window, Qt::Key_Up, Repeats::PlainPresses, 1);
+            QCOMPARE(Cursor().Cell(), 8);
+        }
+        test::RepeatKey(window, Qt::Key_Up, Repeats::PlainPresses, 1);
+        test::ReleaseKey(window, Qt::Key_Up);
+        QCOMPARE(Cursor().Cell(), 3);
     }
 
     // The winning press held: its repeats and release leave the box open, a

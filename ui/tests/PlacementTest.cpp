@@ -67,6 +67,27 @@ private slots:
         QTest::newRow("on a second screen")
             << QRect(1920, 0, 1280, 1024) << QRect(2460, 387, 188, 250) << help
             << QRect(2656, 387, 522, 465);
+        // The room beside the other is exact to the pixel, either way.
+        QTest::newRow("exact fit on the right")
+            << wide << QRect(546, 275, 188, 250) << QSize(538, 465) << QRect(742, 275, 538, 465);
+        QTest::newRow("one pixel short on the right: on the left")
+            << wide << QRect(600, 275, 188, 250) << QSize(485, 465) << QRect(107, 275, 485, 465);
+        QTest::newRow("exact fit on the left")
+            << wide << QRect(900, 100, 188, 250) << QSize(892, 465) << QRect(0, 100, 892, 465);
+        QTest::newRow("one pixel short on the left: narrower there")
+            << wide << QRect(900, 100, 188, 250) << QSize(893, 465) << QRect(0, 100, 892, 465);
+        QTest::newRow("smaller than the least, exact fit on the left")
+            << QRect(0, 0, 400, 600) << QRect(108, 100, 188, 250) << QSize(100, 100)
+            << QRect(0, 100, 100, 100);
+        QTest::newRow("no room beside nor below: shorter, above the other")
+            << QRect(0, 0, 400, 600) << QRect(106, 330, 188, 250) << QSize(380, 465)
+            << QRect(20, 0, 380, 322);
+        QTest::newRow("a room exactly as wide as the least")
+            << QRect(0, 0, 336, 300) << QRect(0, 0, 188, 250) << QSize(300, 300)
+            << QRect(196, 0, 140, 300);
+        QTest::newRow("a room exactly as tall as the least")
+            << QRect(0, 0, 400, 378) << QRect(106, 0, 188, 250) << QSize(380, 300)
+            << QRect(20, 258, 380, 120);
     }
 
     void besideFrame() {

@@ -156,6 +156,24 @@ private slots:
         QCOMPARE(itemsWhenOpened(), QList<bool>({true, false, true}));
     }
 
+    // The menu greys the hint where no presses clear the puzzle; its key
+    // works again on the next puzzle, which has one.
+    void theHintKeyWorksAgainOnceThereIsAHint() {
+        game_ = std::make_unique<test::GameWindow>();
+        test::WriteLibrary(game_->files, {CellBit(1), FirstPuzzle});
+        QVERIFY(game_->StartOn(1));
+        Form().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&Form()));
+        QVERIFY(game_->OpenMenuByMouse(Form().File1));
+        QVERIFY(!Form().Hint1->isEnabled());
+        Form().File1->hide();
+        Key(Qt::Key_H, Qt::ControlModifier);
+        QCOMPARE(Marked(), QList<int>());
+        Form().Next1->trigger();
+        Key(Qt::Key_H, Qt::ControlModifier);
+        QCOMPARE(Marked(), QList<int>({7}));
+    }
+
     void ctrlGGoesToTheNumberTypedOnEnter() {
         QString shownText;
         bool selected = false, focused = false;
@@ -164,7 +182,9 @@ private slots:
             QVERIFY(goTo);
             shownText = goTo->Number->text();
             selected = goTo->Number->selectedText() == shownText;
-            focused = goTo->Number->hasFocus();
+            // The focus comes with the box's activation, which a busy
+            // machine may deliver after the box's first event.
+            focused = QTest::qWaitFor([goTo] { return goTo->Number->hasFocus(); });
             QTest::keyClicks(goTo->Number, "1500");
             QTest::keyClick(goTo->Number, Qt::Key_Return);
         });
@@ -205,6 +225,37 @@ private slots:
         QVERIFY(openAfterEnter);
         QCOMPARE(Form().Label1->text(), "No.0001");
         QCOMPARE(StoredNumber(), 1);
+    }
+
+    // A number typed replaces the one shown, at every opening of the box.
+    void ctrlGAgainReplacesTheNumberShown() {
+        for (const QString& typed : {QString("3"), QString("2")}) {
+            test::WhenModalOpens([&](QWidget* box) {
+                auto* goTo = qobject_cast<GoToPuzzleBox*>(box);
+                QVERIFY(goTo);
+                QTest::keyClicks(goTo->Number, typed);
+                QTest::keyClick(goTo->Number, Qt::Key_Return);
+            });
+            Form().GoTo1->trigger();
+            QCOMPARE(Form().Label1->text(), "No.000" + typed);
+        }
+    }
+
+    // After a failed start there is no current puzzle to offer.
+    void goToAfterAFailedStartShowsNoNumber() {
+        game_ = std::make_unique<test::GameWindow>();
+        game_->files.Remove("vorlo.usr");
+        test::WhenModalOpens([](QWidget*) {});
+        QVERIFY(game_->Start());
+        QString shown = "unseen";
+        test::WhenModalOpens([&](QWidget* box) {
+            auto* goTo = qobject_cast<GoToPuzzleBox*>(box);
+            QVERIFY(goTo);
+            shown = goTo->Number->text();
+            QTest::keyClick(goTo->Number, Qt::Key_Escape);
+        });
+        Form().GoTo1->trigger();
+        QCOMPARE(shown, QString());
     }
 
     void escapeCancelsGoTo() {

@@ -136,14 +136,29 @@ private slots:
         QCOMPARE(number->text(QAccessible::Name), "No.0001");
     }
 
+    // The ring is a widget of its own, which shows; an arrow that the
+    // border stops tells nothing, for the focus stays where it was.
+    void theCursorsCellHasTheFocus_data() {
+        QTest::addColumn<Keys>("before");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QStringList>("events");
+        QTest::newRow("first key")
+            << Keys() << int(Qt::Key_Right)
+            << QStringList({"ObjectShow Client", "Focus CheckBox Cell 13 unchecked dark focused"});
+        QTest::newRow("a move") << Keys{Qt::Key_Right} << int(Qt::Key_Up)
+                                << QStringList(
+                                       {"StateChanged:focused CheckBox Cell 13 unchecked dark",
+                                        "Focus CheckBox Cell 8 checked lit focused"});
+        QTest::newRow("at the border")
+            << Keys{Qt::Key_Right, Qt::Key_Up, Qt::Key_Up} << int(Qt::Key_Up) << QStringList();
+    }
+
     void theCursorsCellHasTheFocus() {
-        // The ring is a widget of its own, which shows.
-        QCOMPARE(
-            EventsOf([this] { Type({Qt::Key_Right}); }),
-            QStringList({"ObjectShow Client", "Focus CheckBox Cell 13 unchecked dark focused"}));
-        QCOMPARE(EventsOf([this] { Type({Qt::Key_Up}); }),
-                 QStringList({"StateChanged:focused CheckBox Cell 13 unchecked dark",
-                              "Focus CheckBox Cell 8 checked lit focused"}));
+        QFETCH(Keys, before);
+        QFETCH(int, key);
+        QFETCH(QStringList, events);
+        Type(before);
+        QCOMPARE(EventsOf([&] { Type({key}); }), events);
     }
 
     void aPressTellsEachPressedCellsNewStateThenTheSteps_data() {

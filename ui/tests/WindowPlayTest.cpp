@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <map>
 
 namespace vorlo {
 
@@ -176,12 +177,51 @@ private slots:
         Form().Random1->hide();
     }
 
-    void labelDoubleClickRestartsAndSingleClickDoesNothing() {
+    // Each level's item makes a puzzle of its own level, and both restarts
+    // bring back that random puzzle, not the numbered one played before.
+    void randomPlayRestartsTheRandomPuzzle_data() {
+        QTest::addColumn<int>("level");
+        QTest::addColumn<bool>("byLabel");
+        QTest::newRow("Level5, Random > Restart") << 5 << false;
+        QTest::newRow("Level10, the label's double click") << 10 << true;
+        QTest::newRow("Level20, Random > Restart") << 20 << false;
+        QTest::newRow("Level50, the label's double click") << 50 << true;
+    }
+
+    void randomPlayRestartsTheRandomPuzzle() {
+        QFETCH(int, level);
+        QFETCH(bool, byLabel);
+        QVERIFY(game_->StartOn(5));
+        const std::map<int, QAction*> levels = {{5, Form().Level51},
+                                                {10, Form().Level101},
+                                                {20, Form().Level201},
+                                                {50, Form().Level501}};
+        levels.at(level)->trigger();
+        const QString caption = QString("Random%1").arg(level);
+        const QString steps = QString("Step 000/%1").arg(level, 3, 10, QChar('0'));
+        QCOMPARE(Form().Label1->text(), caption);
+        QCOMPARE(Form().Label2->text(), steps);
+        const QString board = game_->Board();
+        const test::Bytes progress = game_->files.Read("vorlo.usr");
+        game_->ClickCell(1);
+        QVERIFY(game_->Board() != board);
+        if (byLabel)
+            game_->DoubleClickAt(game_->InWindow(Form().Label1, QPoint(10, 9)));
+        else
+            Form().Restart2->trigger();
+        QCOMPARE(Form().Label1->text(), caption);
+        QCOMPARE(Form().Label2->text(), steps);
+        QCOMPARE(game_->Board(), board);
+        QVERIFY(game_->files.Read("vorlo.usr") == progress);
+    }
+
+    void labelDoubleClickRestartsAndSingleOrRightClicksDoNothing() {
         QVERIFY(game_->StartOn(1));
         game_->ClickCell(1);
         const test::Bytes progress = game_->files.Read("vorlo.usr");
         const QPoint label = game_->InWindow(Form().Label1, QPoint(10, 9));
         game_->ClickAt(label);
+        QTest::mouseDClick(Form().windowHandle(), Qt::RightButton, {}, label);
         QCOMPARE(Form().Label2->text(), "Step 001/010");
         game_->DoubleClickAt(label);
         QCOMPARE(Form().Label2->text(), "Step 000/010");
