@@ -8,6 +8,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
@@ -304,6 +305,75 @@ INSTANTIATE_TEST_SUITE_P(
                     Kill{"GivingTheFileItsName", "renameat2:signal=KILL:when=1"},
                     Kill{"SyncingTheFolder", "fsync:signal=KILL:when=2"}),
     RowName);
+
+struct Failure {
+    const char* name;
+    const char* call;  // of the temporary's descriptor
+    const char* error; // strace's error= for it
+};
+
+class FailedFirstStartTest : public InstallTree, public testing::WithParamInterface<Failure> {
+protected:
+    // The number of the call of the run whose descriptor names the temporary,
+    // counted as strace counts for its when=; 0 where there was none.
+    int CallNumber(std::string* why) const {
+        const std::string log = root.Path("home/calls.log");
+        RunOptions traced;
+        traced.inChild = BecomePlayer;
+        traced.wrapper =
+            Strace({"-y", "-e", std::string("trace=") + GetParam().call, "-o", log}, why);
+        if (traced.wrapper.empty())
+            return 0;
+        RunProgram({Probe(), root.Path("prog/"), root.Path("share/vorlo/"), PlayerDir()}, "",
+                   traced);
+        std::ifstream lines(log);
+        const std::string call = std::string(GetParam().call) + '(';
+        int number = 0;
+        for (std::string line; std::getline(lines, line);)
+            if (line.find(call) != std::string::npos) {
+                ++number;
+                if (line.find(PlayerDir() + ".vorlo.usr.") != std::string::npos)
+                    return number;
+            }
+        *why = "no " + call + ") of the temporary in the traced run";
+        return 0;
+    }
+};
+
+// A sync or close can fail where every write went through (a full quota, a
+// network file system written only then): the copy may not hold its bytes,
+// so the start fails with the file's name and leaves no file and no
+// temporary, and the next start makes a whole one.
+TEST_P(FailedFirstStartTest, NamesTheFileAndLeavesNone) {
+    root.Write("share/vorlo/fresh.usr", FreshProgress(FreshSeed));
+    GiveToPlayer(root.Path("home"));
+    std::string why;
+    const int number = CallNumber(&why);
+    if (number == 0)
+        GTEST_SKIP() << why;
+    fs::remove_all(PlayerDir());
+    RunOptions failing;
+    failing.inChild = BecomePlayer;
+    failing.wrapper =
+        Strace({"-e", std::string("inject=") + GetParam().call + ":error=" + GetParam().error +
+                          ":when=" + std::to_string(number)},
+               &why);
+    const Outcome outcome = RunProgram(
+        {Probe(), root.Path("prog/"), root.Path("share/vorlo/"), PlayerDir()}, "", failing);
+    EXPECT_TRUE(outcome.out.starts_with("error ") &&
+                outcome.out.ends_with(' ' + PlayerFile() + '\n'))
+        << outcome.out;
+    EXPECT_EQ(Names(PlayerDir()), std::set<std::string>{});
+
+    EXPECT_EQ(Run(), PlayerDir() + '\n');
+    EXPECT_EQ(ReadBytes(PlayerFile()), FreshProgress(FreshSeed));
+}
+
+INSTANTIATE_TEST_SUITE_P(Calls, FailedFirstStartTest,
+                         testing::Values(Failure{"TheWrite", "write", "ENOSPC"},
+                                         Failure{"TheSync", "fsync", "EIO"},
+                                         Failure{"TheClose", "close", "EIO"}),
+                         RowName);
 
 } // namespace
 } // namespace vorlo::test
