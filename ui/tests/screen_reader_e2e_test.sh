@@ -9,7 +9,8 @@
 # Usage: screen_reader_e2e_test.sh VORLO_BINARY
 set -euo pipefail
 
-for tool in orca dbus-run-session /usr/libexec/at-spi-bus-launcher script pgrep; do
+for tool in orca dbus-run-session dbus-update-activation-environment /usr/libexec/at-spi-bus-launcher script \
+    pgrep; do
     if ! command -v "$tool" >/dev/null; then
         echo "SKIP: $tool is not installed"
         exit 77
@@ -75,6 +76,11 @@ hears() { # n what description
 start_display
 start_window_manager openbox
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+# The accessibility bus, which the session bus starts when Orca asks for it,
+# makes its socket in the runtime directory of the session bus's environment,
+# and where that has none, in the one cache folder of the user, where another
+# run's bus replaces it at once: so it goes into the test's own.
+dbus-update-activation-environment XDG_RUNTIME_DIR
 
 # No speech server: Speech Dispatcher's client finds no command to start one.
 # Orca writes its log through a terminal of its own, which makes each line
