@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QTranslator>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <functional>
 #include <optional>
@@ -77,5 +78,14 @@ int main(int, char* argv[]) {
         activation.emplace(Form1, *progressDir + vorlo::ProgressFileName);
 
     QApplication::exec();
+    if (vorlo::OnWayland()) {
+        // Qt 6.4's Wayland platform, as it closes its connection, may wait for
+        // ever for its event thread, left blocked in a read of the display that
+        // nothing finishes; a busy machine makes it likely, and the game would
+        // never end, its lock held. The game has written all it keeps; what the
+        // toolkit holds goes with the process.
+        std::fflush(nullptr);
+        std::_Exit(EXIT_SUCCESS);
+    }
     return 0;
 }

@@ -30,10 +30,12 @@ void SendKey(QWindow* window, QEvent::Type type, int key, bool autoRepeat) {
 }
 
 // A box may open only after the events queued before it (a menu opening
-// first, for instance), so an early look tries again for a while.
+// first, for instance), and it takes the focus only once the platform has
+// made it the active window, which on a busy machine may come later: so an
+// early look tries again for a while.
 void InspectModal(std::function<void(QWidget* box)> inspect, int triesLeft) {
     QWidget* box = QApplication::activeModalWidget();
-    if (!box && triesLeft > 0) {
+    if ((!box || !box->isActiveWindow()) && triesLeft > 0) {
         QTimer::singleShot(10, [inspect = std::move(inspect), triesLeft]() mutable {
             InspectModal(std::move(inspect), triesLeft - 1);
         });

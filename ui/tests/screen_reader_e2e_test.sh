@@ -9,7 +9,8 @@
 # Usage: screen_reader_e2e_test.sh VORLO_BINARY
 set -euo pipefail
 
-for tool in orca dbus-run-session /usr/libexec/at-spi-bus-launcher script pgrep; do
+for tool in orca dbus-run-session dbus-update-activation-environment /usr/libexec/at-spi-bus-launcher script \
+    pgrep; do
     if ! command -v "$tool" >/dev/null; then
         echo "SKIP: $tool is not installed"
         exit 77
@@ -75,14 +76,38 @@ hears() { # n what description
 start_display
 start_window_manager openbox
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+# The accessibility bus, which the session bus starts when Orca asks for it,
+# makes its socket in the runtime directory of the session bus's environment,
+# and where that has none, in the one cache folder of the user, where another
+# run's bus replaces it at once: so it goes into the test's own.
+dbus-update-activation-environment XDG_RUNTIME_DIR
 
 # No speech server: Speech Dispatcher's client finds no command to start one.
 # Orca writes its log through a terminal of its own, which makes each line
 # reach the file at once; written to a file it would wait in a buffer.
-HOME=$work/orca-home SPEECHD_CMD=$work/no-speech-server \
-    script -qfec "exec orca --user-prefs '$work/orca' --debug-file=/dev/tty" "$log" \
-    </dev/null >"$work/orca.out" 2>&1 &
-terminal_pid=$!
+start_orca() {
+    HOME=$work/orca-home SPEECHD_CMD=$work/no-speech-server \
+        script -qfec "exec orca --user-prefs '$work/orca' --debug-file=/dev/tty" "$log" \
+        </dev/null >"$work/orca.out" 2>&1 &
+    terminal_pid=$!
+}
+# Orca refuses to start while another Orca of the same user runs anywhere on
+# the machine (another run of this test, say), and ends at once: it is started
+# again until it stays, for up to 90 s.
+orca_started() {
+    if ! kill -0 "$terminal_pid" 2>/dev/null; then
+        wait "$terminal_pid" 2>/dev/null || true
+        grep -q 'already running' "$log" || fail "Orca ended: $(tail -n3 "$log")"
+        start_orca
+        return 1
+    fi
+    has_said 0 "Screen reader on."
+}
+start_orca
+for _ in $(seq 900); do
+    orca_started && break
+    sleep 0.1
+done
 hears 0 "Screen reader on." "its start"
 
 start_game

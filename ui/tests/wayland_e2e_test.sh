@@ -164,9 +164,14 @@ ask() { # request click_function button
     poll asked_more || fail "the title bar's $3 button asked the compositor for nothing"
 }
 
-open_menu() { # item key
+# The Help menu opened by a click, and an item chosen by its key once the
+# game has shown the menu: before that the key would go to the main window.
+popups() { grep -c '\.get_popup(' "$log" || true; }
+open_menu() { # key
+    local before
+    before=$(popups)
     click_at $((main_x + 122)) $((main_y - menu_height / 2 - 1))
-    sleep 0.3
+    poll eval '[ "$(popups)" -gt "$before" ]' || fail "the click on Help opened no menu"
     xdotool key "$1"
 }
 
@@ -306,7 +311,10 @@ closed_by_its_button() {
     sleep 1
     game_ended
 }
-poll closed_by_its_button || fail "the close button did not end the game"
+poll closed_by_its_button || {
+    main_at || fail "the close button closed the window, and the game did not end"
+    fail "the close button did not end the game"
+}
 wait "$game_pid" && status=0 || status=$?
 game_pid=
 [ "$status" -eq 0 ] || fail "closed, the game exited $status"

@@ -108,14 +108,24 @@ done
 read -r _ _ width height <<<"$(client_geometry "$window")"
 read -r frame_x frame_y _ <<<"$(frame_geometry "$window")"
 # Openbox offers every normal window to fill the screen, whatever its hints;
-# the game takes such a change back at once.
+# the game takes such a change back at once. The window manager takes
+# requests in order: once it shows the window kept above, it has dealt with
+# the request before, and what is left to wait for is the game's answer.
+state_of() { xprop -id "$window" _NET_WM_STATE; }
+kept_above() { [[ $(state_of) == *ABOVE* ]]; }
+taken_back() {
+    local w h
+    read -r _ _ w h <<<"$(client_geometry "$window")"
+    [[ $(state_of) != *FULLSCREEN* && $(state_of) != *MAXIMIZED* ]] && [ "$w $h" = "$width $height" ]
+}
 for request in fullscreen maximized_vert,maximized_horz; do
     wmctrl -i -r "$window" -b "add,$request"
-    sleep 0.5
-    [[ $(xprop -id "$window" _NET_WM_STATE) != *FULLSCREEN* ]] || fail "$request stayed"
-    [[ $(xprop -id "$window" _NET_WM_STATE) != *MAXIMIZED* ]] || fail "$request stayed"
-    read -r _ _ w h <<<"$(client_geometry "$window")"
-    [ "$w $h" = "$width $height" ] || fail "after $request the main window is $w x $h"
+    wmctrl -i -r "$window" -b add,above
+    poll kept_above || fail "openbox did not keep the main window above after $request"
+    poll taken_back ||
+        fail "$request stayed: $(state_of), $(client_geometry "$window") for $width x $height"
+    wmctrl -i -r "$window" -b remove,above
+    poll eval '! kept_above' || fail "the main window stayed above after $request"
     frame_stays_at "$window" "the main window after $request" "$frame_x" "$frame_y"
 done
 
