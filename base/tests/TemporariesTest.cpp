@@ -4,6 +4,7 @@
 #include "base/Temporaries.h"
 
 #include "base/FileDescriptor.h"
+#include "tests/support/OpenDescriptors.h"
 
 #include <cstdlib>
 #include <fcntl.h>
@@ -18,6 +19,7 @@ namespace vorlo {
 namespace {
 
 namespace fs = std::filesystem;
+using test::OpenDescriptorCount;
 
 class Folder {
 public:
@@ -59,13 +61,6 @@ bool IsDataTemporary(std::string_view name) {
 
 bool NoName(std::string_view) {
     return false;
-}
-
-int OpenDescriptorCount() {
-    int count = 0;
-    for ([[maybe_unused]] const auto& entry : fs::directory_iterator("/proc/self/fd"))
-        ++count;
-    return count;
 }
 
 TEST(RemoveStaleTemporariesTest, RemovesOnlyTheTemporariesAndLeavesNoDescriptorOpen) {

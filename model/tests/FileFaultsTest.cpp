@@ -6,6 +6,7 @@
 #include "base/FileDescriptor.h"
 #include "model/PuzzleFiles.h"
 #include "tests/support/ErrorCode.h"
+#include "tests/support/OpenDescriptors.h"
 #include "tests/support/RowName.h"
 
 #include <cerrno>

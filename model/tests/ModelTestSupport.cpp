@@ -55,11 +55,4 @@ std::optional<int> InChild(const std::function<int()>& body) {
     return result;
 }
 
-int OpenDescriptorCount() {
-    int count = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
-        ++count;
-    return count;
-}
-
 } // namespace vorlo::test

@@ -26,6 +26,4 @@ std::optional<int> InChild(const std::function<int()>& body);
 // next open finds none free: for a child only.
 void TakeAllFreeDescriptors();
 
-int OpenDescriptorCount();
-
 } // namespace vorlo::test

@@ -2,6 +2,7 @@
 
 #include "base/FileDescriptor.h"
 #include "tests/support/DataPair.h"
+#include "tests/support/OpenDescriptors.h"
 
 #include <chrono>
 #include <fcntl.h>
@@ -23,6 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::Bytes;
+using test::OpenDescriptorCount;
 using test::ReadBytes;
 using test::ScratchDir;
 using test::WriteBytes;
@@ -98,13 +100,6 @@ TEST_F(SeedZeroFiles, ReplacesALongerOldPairWhole) {
     EXPECT_EQ(dir.Read("vorlo.dat").size(), 8000u);
     EXPECT_EQ(dir.Read("vorlo.usr"), test::FreshProgress());
     EXPECT_EQ(test::Names(dir.Dir()), (std::set<std::string>{"vorlo.dat", "vorlo.usr"}));
-}
-
-int OpenDescriptorCount() {
-    int count = 0;
-    for ([[maybe_unused]] const auto& entry : fs::directory_iterator("/proc/self/fd"))
-        ++count;
-    return count;
 }
 
 // A name where the directory should be that names something else is
