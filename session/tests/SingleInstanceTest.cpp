@@ -10,6 +10,7 @@
 
 #include <QTest>
 #include <csignal>
+#include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -59,6 +60,47 @@ private:
 
 InstanceLock LockState(const std::string& progressFile) {
     return SingleInstanceLock(progressFile).State();
+}
+
+struct Outcome {
+    InstanceLock state = InstanceLock::Held;
+    std::string problem;
+};
+
+// The lock as the player who starts the game takes it. Root may open any
+// file for writing, so under root it is taken in a child that has become
+// the unprivileged user nobody, for whom the file's permissions count.
+Outcome LockAsAPlayer(const std::string& progressFile) {
+    if (::geteuid() != 0) {
+        const SingleInstanceLock lock(progressFile);
+        return {lock.State(), lock.Problem()};
+    }
+    constexpr uid_t Nobody = 65534;
+    int out[2];
+    if (::pipe(out) != 0)
+        qFatal("pipe");
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(out[0]);
+        if (::setgroups(0, nullptr) != 0 || ::setgid(Nobody) != 0 || ::setuid(Nobody) != 0)
+            ::_exit(1);
+        const SingleInstanceLock lock(progressFile);
+        const std::string report = char('0' + static_cast<int>(lock.State())) + lock.Problem();
+        (void)!::write(out[1], report.data(), report.size());
+        ::_exit(0);
+    }
+    ::close(out[1]);
+    std::string report;
+    char buffer[512];
+    ssize_t got;
+    while ((got = ::read(out[0], buffer, sizeof buffer)) > 0)
+        report.append(buffer, static_cast<std::size_t>(got));
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || report.empty())
+        qFatal("the child could not become nobody");
+    return {static_cast<InstanceLock>(report[0] - '0'), report.substr(1)};
 }
 
 } // namespace
@@ -147,9 +189,9 @@ private slots:
     void whereNoLockCanBeTakenTheCopyRunsAloneAndSaysWhy() {
         QFETCH(QString, kind);
         QFETCH(QString, reason);
-        if (kind == "read-only" && ::geteuid() == 0)
-            QSKIP("root may write any file");
         const test::DataFiles files;
+        // The user nobody passes through the folder to the file.
+        QVERIFY(::chmod(files.Dir().c_str(), 0755) == 0);
         const std::string file = files.Path(ProgressFileName);
         files.Remove(ProgressFileName);
         if (kind == "a directory")
@@ -158,9 +200,9 @@ private slots:
             files.Write(ProgressFileName, test::FreshProgress());
             QVERIFY(::chmod(file.c_str(), 0400) == 0);
         }
-        const SingleInstanceLock lock(file);
-        QCOMPARE(lock.State(), InstanceLock::Unavailable);
-        QCOMPARE(QString::fromStdString(lock.Problem()),
+        const Outcome lock = LockAsAPlayer(file);
+        QCOMPARE(lock.state, InstanceLock::Unavailable);
+        QCOMPARE(QString::fromStdString(lock.problem),
                  QString::fromStdString("vorlo: no lock keeps a second copy from running on the "
                                         "same progress file (" +
                                         file + ": ") +
