@@ -11,6 +11,8 @@
 #include <QTest>
 #include <csignal>
 #include <grp.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -145,6 +147,61 @@ private slots:
         QCOMPARE(ActivationServiceName(mine.Dir() + "./" + ProgressFileName), name);
         QVERIFY(ActivationServiceName(theirs.Path(ProgressFileName)) != name);
         QCOMPARE(ActivationServiceName(mine.Path("missing.usr")), QString());
+    }
+
+    // Without the session's bus, the message library would start a bus of
+    // its own for the call (dbus-launch, on the X display), which outlives
+    // the game; a second start makes no connection at all. The launcher is
+    // replaced, in a mount namespace of the child's own, by one that only
+    // leaves a mark.
+    void withoutASessionBusASecondStartLaunchesNone_data() {
+        QTest::addColumn<QByteArray>("address");
+        QTest::addColumn<QString>("runtimeBus");
+        QTest::newRow("no address, no runtime folder") << QByteArray() << "no folder";
+        QTest::newRow("no address, no bus in the runtime folder") << QByteArray() << "none";
+        QTest::newRow("an empty address, a bus that is no socket") << QByteArray("") << "a file";
+    }
+    void withoutASessionBusASecondStartLaunchesNone() {
+        QFETCH(QByteArray, address);
+        QFETCH(QString, runtimeBus);
+        constexpr char Launcher[] = "/usr/bin/dbus-launch";
+        if (::geteuid() != 0)
+            QSKIP("needs root for a mount namespace");
+        if (::access(Launcher, X_OK) != 0)
+            QSKIP("dbus-launch is not installed: nothing could start a bus");
+        const test::DataFiles files, runtime;
+        const std::string mark = files.Path("launched");
+        const std::string script = "#!/bin/sh\n: > " + mark + "\nexit 1\n";
+        files.Write("dbus-launch", test::Bytes(script.begin(), script.end()));
+        QVERIFY(::chmod(files.Path("dbus-launch").c_str(), 0755) == 0);
+        if (runtimeBus == "a file")
+            runtime.Write("bus", {});
+        const std::string file = files.Path(ProgressFileName);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            if (::unshare(CLONE_NEWNS) != 0 ||
+                ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                ::mount(files.Path("dbus-launch").c_str(), Launcher, nullptr, MS_BIND, nullptr) !=
+                    0)
+                ::_exit(2);
+            if (address.isNull())
+                ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+            else
+                ::setenv("DBUS_SESSION_BUS_ADDRESS", address.constData(), 1);
+            if (runtimeBus == "no folder")
+                ::unsetenv("XDG_RUNTIME_DIR");
+            else
+                ::setenv("XDG_RUNTIME_DIR", runtime.Dir().c_str(), 1);
+            ::setenv("DISPLAY", ":0", 1);
+            ::alarm(20);
+            AskRunningCopyToShow(file);
+            ::_exit(0);
+        }
+        int status = 0;
+        QVERIFY(::waitpid(pid, &status, 0) == pid);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 0);
+        QVERIFY(!files.Exists("launched"));
     }
 
     void aKilledCopyLeavesNoLockBehind() {
