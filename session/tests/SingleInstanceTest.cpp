@@ -10,9 +10,12 @@
 
 #include <QTest>
 #include <csignal>
+#include <cstring>
+#include <fcntl.h>
 #include <grp.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -54,6 +57,48 @@ public:
         ::waitpid(pid_, nullptr, 0);
         pid_ = -1;
     }
+
+private:
+    pid_t pid_ = -1;
+    bool held_ = false;
+};
+
+// Another program's read lease on a file, such as a file server takes, held
+// by a child that lets the kernel's call to give it up go unanswered, until
+// it is killed.
+class LeaseHolder {
+public:
+    explicit LeaseHolder(const std::string& file) {
+        int ready[2];
+        if (::pipe(ready) != 0)
+            qFatal("pipe");
+        const pid_t parent = ::getpid();
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            // Nor does it outlive a test that a waiting open ends.
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (::getppid() != parent)
+                ::_exit(1);
+            ::signal(SIGIO, SIG_IGN);
+            const int fd = ::open(file.c_str(), O_RDONLY);
+            const char held = fd >= 0 && ::fcntl(fd, F_SETLEASE, F_RDLCK) == 0 ? 'y' : 'n';
+            (void)!::write(ready[1], &held, 1);
+            for (;;)
+                ::pause();
+        }
+        char held = 0;
+        held_ = ::read(ready[0], &held, 1) == 1 && held == 'y';
+        ::close(ready[0]);
+        ::close(ready[1]);
+    }
+    LeaseHolder(const LeaseHolder&) = delete;
+    LeaseHolder& operator=(const LeaseHolder&) = delete;
+    ~LeaseHolder() {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+    }
+
+    bool Held() const { return held_; }
 
 private:
     pid_t pid_ = -1;
@@ -231,6 +276,22 @@ private slots:
         QCOMPARE(number, std::int16_t{7});
         ChildCopy second(file);
         QVERIFY(!second.Held());
+    }
+
+    // An open for writing waits, where another program holds a lease on the
+    // file, until that program gives it up or the kernel breaks it (45 s by
+    // default): the start does not wait, and runs without the lock.
+    void aLeaseOnTheFileDoesNotHoldUpTheStart() {
+        const test::DataFiles files;
+        const std::string file = files.Path(ProgressFileName);
+        const LeaseHolder lease(file);
+        QVERIFY(lease.Held());
+        alarm(10); // an open that waits for the lease would hang here
+        const SingleInstanceLock lock(file);
+        alarm(0);
+        QCOMPARE(lock.State(), InstanceLock::Unavailable);
+        QVERIFY2(lock.Problem().find(std::strerror(EWOULDBLOCK)) != std::string::npos,
+                 lock.Problem().c_str());
     }
 
     void whereNoLockCanBeTakenTheCopyRunsAloneAndSaysWhy_data() {
