@@ -7,6 +7,7 @@
 
 #include <QTest>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,9 +21,10 @@ struct Ending {
     std::string err;
 };
 
-// Opens the application in a child with only the display variables given
-// (null: unset), and a runtime folder where no compositor listens.
-Ending OpenIn(const char* display, const char* waylandDisplay) {
+// Runs body in a child with its standard error caught, in an environment
+// with no display variables and a runtime folder where no compositor
+// listens; the child ends with status 0 where body returns.
+Ending InChild(const std::function<void()>& body) {
     char runtime[] = "/tmp/vorlo-runtime-XXXXXX";
     if (!::mkdtemp(runtime))
         qFatal("mkdtemp");
@@ -36,16 +38,9 @@ Ending OpenIn(const char* display, const char* waylandDisplay) {
         ::close(err[1]);
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
             ::unsetenv(name);
-        if (display)
-            ::setenv("DISPLAY", display, 1);
-        if (waylandDisplay)
-            ::setenv("WAYLAND_DISPLAY", waylandDisplay, 1);
         ::setenv("XDG_RUNTIME_DIR", runtime, 1);
         ::alarm(60);
-        char name[] = "vorlo";
-        char* argv[] = {name, nullptr};
-        int argc = 1;
-        const auto app = OpenApplication(argc, argv);
+        body();
         std::_Exit(0);
     }
     ::close(err[1]);
@@ -60,6 +55,25 @@ Ending OpenIn(const char* display, const char* waylandDisplay) {
     ending.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     ::rmdir(runtime);
     return ending;
+}
+
+void Open() {
+    char name[] = "vorlo";
+    char* argv[] = {name, nullptr};
+    int argc = 1;
+    const auto app = OpenApplication(argc, argv);
+}
+
+// Opens the application in a child with only the display variables given
+// (null: unset).
+Ending OpenIn(const char* display, const char* waylandDisplay) {
+    return InChild([=] {
+        if (display)
+            ::setenv("DISPLAY", display, 1);
+        if (waylandDisplay)
+            ::setenv("WAYLAND_DISPLAY", waylandDisplay, 1);
+        Open();
+    });
 }
 
 constexpr char Neither[] =
@@ -95,6 +109,42 @@ private slots:
                    waylandDisplay.isNull() ? nullptr : waylandDisplay.constData());
         QCOMPARE(QString::fromStdString(ending.err), line);
         QCOMPARE(ending.status, 1);
+    }
+
+    // Where Qt finds no platform plugin at all, its report lists none, and
+    // nothing tells that the one for Wayland is what is missing.
+    void aReportThatListsNoPluginsBlamesNoneOfThem() {
+        char none[] = "/tmp/vorlo-no-plugins-XXXXXX";
+        QVERIFY(::mkdtemp(none));
+        const Ending ending = InChild([&none] {
+            QCoreApplication::setLibraryPaths({QString::fromLocal8Bit(none)});
+            ::setenv("WAYLAND_DISPLAY", "wayland-9", 1);
+            ::setenv("XDG_SESSION_TYPE", "wayland", 1);
+            Open();
+        });
+        ::rmdir(none);
+        QCOMPARE(QString::fromStdString(ending.err),
+                 "vorlo: cannot open the display (WAYLAND_DISPLAY=wayland-9)\n");
+        QCOMPARE(ending.status, 1);
+    }
+
+    // Once the display is open, the toolkit's messages reach standard error
+    // again as they come.
+    void afterTheStartMessagesReachStandardError() {
+        const Ending ending = InChild([] {
+            ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+            // The game's own handler, not the test's.
+            qInstallMessageHandler(nullptr);
+            char name[] = "vorlo";
+            char* argv[] = {name, nullptr};
+            int argc = 1;
+            const auto app = OpenApplication(argc, argv);
+            qWarning("a warning after the start");
+            std::fflush(stderr);
+        });
+        QVERIFY2(QString::fromStdString(ending.err).contains("a warning after the start\n"),
+                 ending.err.c_str());
+        QCOMPARE(ending.status, 0);
     }
 };
 

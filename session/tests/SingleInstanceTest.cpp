@@ -10,6 +10,12 @@
 
 #include <QTest>
 #include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <grp.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -57,8 +63,91 @@ private:
     bool held_ = false;
 };
 
+// Another program's read lease on a file, such as a file server takes, held
+// by a child that lets the kernel's call to give it up go unanswered, until
+// it is killed.
+class LeaseHolder {
+public:
+    explicit LeaseHolder(const std::string& file) {
+        int ready[2];
+        if (::pipe(ready) != 0)
+            qFatal("pipe");
+        const pid_t parent = ::getpid();
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            // Nor does it outlive a test that a waiting open ends.
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (::getppid() != parent)
+                ::_exit(1);
+            ::signal(SIGIO, SIG_IGN);
+            const int fd = ::open(file.c_str(), O_RDONLY);
+            const char held = fd >= 0 && ::fcntl(fd, F_SETLEASE, F_RDLCK) == 0 ? 'y' : 'n';
+            (void)!::write(ready[1], &held, 1);
+            for (;;)
+                ::pause();
+        }
+        char held = 0;
+        held_ = ::read(ready[0], &held, 1) == 1 && held == 'y';
+        ::close(ready[0]);
+        ::close(ready[1]);
+    }
+    LeaseHolder(const LeaseHolder&) = delete;
+    LeaseHolder& operator=(const LeaseHolder&) = delete;
+    ~LeaseHolder() {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+    }
+
+    bool Held() const { return held_; }
+
+private:
+    pid_t pid_ = -1;
+    bool held_ = false;
+};
+
 InstanceLock LockState(const std::string& progressFile) {
     return SingleInstanceLock(progressFile).State();
+}
+
+struct Outcome {
+    InstanceLock state = InstanceLock::Held;
+    std::string problem;
+};
+
+// The lock as the player who starts the game takes it. Root may open any
+// file for writing, so under root it is taken in a child that has become
+// the unprivileged user nobody, for whom the file's permissions count.
+Outcome LockAsAPlayer(const std::string& progressFile) {
+    if (::geteuid() != 0) {
+        const SingleInstanceLock lock(progressFile);
+        return {lock.State(), lock.Problem()};
+    }
+    constexpr uid_t Nobody = 65534;
+    int out[2];
+    if (::pipe(out) != 0)
+        qFatal("pipe");
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(out[0]);
+        if (::setgroups(0, nullptr) != 0 || ::setgid(Nobody) != 0 || ::setuid(Nobody) != 0)
+            ::_exit(1);
+        const SingleInstanceLock lock(progressFile);
+        const std::string report = char('0' + static_cast<int>(lock.State())) + lock.Problem();
+        (void)!::write(out[1], report.data(), report.size());
+        ::_exit(0);
+    }
+    ::close(out[1]);
+    std::string report;
+    char buffer[512];
+    ssize_t got;
+    while ((got = ::read(out[0], buffer, sizeof buffer)) > 0)
+        report.append(buffer, static_cast<std::size_t>(got));
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || report.empty())
+        qFatal("the child could not become nobody");
+    return {static_cast<InstanceLock>(report[0] - '0'), report.substr(1)};
 }
 
 } // namespace
@@ -105,6 +194,61 @@ private slots:
         QCOMPARE(ActivationServiceName(mine.Path("missing.usr")), QString());
     }
 
+    // Without the session's bus, the message library would start a bus of
+    // its own for the call (dbus-launch, on the X display), which outlives
+    // the game; a second start makes no connection at all. The launcher is
+    // replaced, in a mount namespace of the child's own, by one that only
+    // leaves a mark.
+    void withoutASessionBusASecondStartLaunchesNone_data() {
+        QTest::addColumn<QByteArray>("address");
+        QTest::addColumn<QString>("runtimeBus");
+        QTest::newRow("no address, no runtime folder") << QByteArray() << "no folder";
+        QTest::newRow("no address, no bus in the runtime folder") << QByteArray() << "none";
+        QTest::newRow("an empty address, a bus that is no socket") << QByteArray("") << "a file";
+    }
+    void withoutASessionBusASecondStartLaunchesNone() {
+        QFETCH(QByteArray, address);
+        QFETCH(QString, runtimeBus);
+        constexpr char Launcher[] = "/usr/bin/dbus-launch";
+        if (::geteuid() != 0)
+            QSKIP("needs root for a mount namespace");
+        if (::access(Launcher, X_OK) != 0)
+            QSKIP("dbus-launch is not installed: nothing could start a bus");
+        const test::DataFiles files, runtime;
+        const std::string mark = files.Path("launched");
+        const std::string script = "#!/bin/sh\n: > " + mark + "\nexit 1\n";
+        files.Write("dbus-launch", test::Bytes(script.begin(), script.end()));
+        QVERIFY(::chmod(files.Path("dbus-launch").c_str(), 0755) == 0);
+        if (runtimeBus == "a file")
+            runtime.Write("bus", {});
+        const std::string file = files.Path(ProgressFileName);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            if (::unshare(CLONE_NEWNS) != 0 ||
+                ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                ::mount(files.Path("dbus-launch").c_str(), Launcher, nullptr, MS_BIND, nullptr) !=
+                    0)
+                ::_exit(2);
+            if (address.isNull())
+                ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+            else
+                ::setenv("DBUS_SESSION_BUS_ADDRESS", address.constData(), 1);
+            if (runtimeBus == "no folder")
+                ::unsetenv("XDG_RUNTIME_DIR");
+            else
+                ::setenv("XDG_RUNTIME_DIR", runtime.Dir().c_str(), 1);
+            ::setenv("DISPLAY", ":0", 1);
+            ::alarm(20);
+            AskRunningCopyToShow(file);
+            ::_exit(0);
+        }
+        int status = 0;
+        QVERIFY(::waitpid(pid, &status, 0) == pid);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 0);
+        QVERIFY(!files.Exists("launched"));
+    }
+
     void aKilledCopyLeavesNoLockBehind() {
         const test::DataFiles files;
         const std::string file = files.Path(ProgressFileName);
@@ -134,6 +278,22 @@ private slots:
         QVERIFY(!second.Held());
     }
 
+    // An open for writing waits, where another program holds a lease on the
+    // file, until that program gives it up or the kernel breaks it (45 s by
+    // default): the start does not wait, and runs without the lock.
+    void aLeaseOnTheFileDoesNotHoldUpTheStart() {
+        const test::DataFiles files;
+        const std::string file = files.Path(ProgressFileName);
+        const LeaseHolder lease(file);
+        QVERIFY(lease.Held());
+        alarm(10); // an open that waits for the lease would hang here
+        const SingleInstanceLock lock(file);
+        alarm(0);
+        QCOMPARE(lock.State(), InstanceLock::Unavailable);
+        QVERIFY2(lock.Problem().find(std::strerror(EWOULDBLOCK)) != std::string::npos,
+                 lock.Problem().c_str());
+    }
+
     void whereNoLockCanBeTakenTheCopyRunsAloneAndSaysWhy_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("reason");
@@ -147,9 +307,9 @@ private slots:
     void whereNoLockCanBeTakenTheCopyRunsAloneAndSaysWhy() {
         QFETCH(QString, kind);
         QFETCH(QString, reason);
-        if (kind == "read-only" && ::geteuid() == 0)
-            QSKIP("root may write any file");
         const test::DataFiles files;
+        // The user nobody passes through the folder to the file.
+        QVERIFY(::chmod(files.Dir().c_str(), 0755) == 0);
         const std::string file = files.Path(ProgressFileName);
         files.Remove(ProgressFileName);
         if (kind == "a directory")
@@ -158,9 +318,9 @@ private slots:
             files.Write(ProgressFileName, test::FreshProgress());
             QVERIFY(::chmod(file.c_str(), 0400) == 0);
         }
-        const SingleInstanceLock lock(file);
-        QCOMPARE(lock.State(), InstanceLock::Unavailable);
-        QCOMPARE(QString::fromStdString(lock.Problem()),
+        const Outcome lock = LockAsAPlayer(file);
+        QCOMPARE(lock.state, InstanceLock::Unavailable);
+        QCOMPARE(QString::fromStdString(lock.problem),
                  QString::fromStdString("vorlo: no lock keeps a second copy from running on the "
                                         "same progress file (" +
                                         file + ": ") +

@@ -3,13 +3,18 @@
 // on a connection of its own: the Motif hints as such a window manager reads
 // them, the frame it tells in device pixels taken in logical ones, and only
 // from one that runs and answers, and the request to join the current
-// workspace.
+// workspace, also for the box in front of the window as a second start
+// brings the game to the front.
 
 #include "session/WindowManager.h"
 
+#include "session/Activation.h"
+
 #include <QApplication>
+#include <QDialog>
 #include <QTest>
 #include <QWidget>
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -196,6 +201,43 @@ private slots:
         MessagesToTheRoot();
         MoveToCurrentDesktop(window);
         QCOMPARE(MessagesToTheRoot().size(), 0u);
+    }
+
+    // A second start finds the game with a box open in front of its window:
+    // both come to the current workspace, the box on top, and the start's
+    // token waits where Qt's Wayland platform takes it for the activation.
+    void activationBringsTheWindowAndItsBoxToTheFront() {
+        QWidget window;
+        window.show();
+        QDialog box(&window);
+        box.setModal(true);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        const auto windowId = static_cast<xcb_window_t>(window.winId());
+        const auto boxId = static_cast<xcb_window_t>(box.winId());
+        Set(Root(), "_NET_CURRENT_DESKTOP", XCB_ATOM_CARDINAL, {1});
+        MessagesToTheRoot();
+        ActivationService service(window, "/nonexistent/vorlo.usr");
+        service.Activate("a-start-token");
+        std::vector<xcb_window_t> moved;
+        for (const xcb_client_message_event_t& message : MessagesToTheRoot())
+            if (message.type == Atom("_NET_WM_DESKTOP") && message.data.data32[0] == 1)
+                moved.push_back(message.window);
+        xcb_delete_property(wm, Root(), Atom("_NET_CURRENT_DESKTOP"));
+        QCOMPARE(moved, (std::vector<xcb_window_t>{windowId, boxId}));
+        // The root's children, from the bottom up.
+        const std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> tree(
+            xcb_query_tree_reply(wm, xcb_query_tree(wm, Root()), nullptr), &std::free);
+        QVERIFY(tree);
+        const xcb_window_t* children = xcb_query_tree_children(tree.get());
+        const std::vector<xcb_window_t> stack(
+            children, children + xcb_query_tree_children_length(tree.get()));
+        const auto windowAt = std::find(stack.begin(), stack.end(), windowId);
+        const auto boxAt = std::find(stack.begin(), stack.end(), boxId);
+        QVERIFY(windowAt != stack.end() && boxAt != stack.end());
+        QVERIFY(boxAt > windowAt);
+        QCOMPARE(qgetenv("XDG_ACTIVATION_TOKEN"), QByteArray("a-start-token"));
+        qunsetenv("XDG_ACTIVATION_TOKEN");
     }
 };
 

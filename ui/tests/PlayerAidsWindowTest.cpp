@@ -241,21 +241,40 @@ private slots:
         }
     }
 
-    // After a failed start there is no current puzzle to offer.
-    void goToAfterAFailedStartShowsNoNumber() {
+    // The box opens on the current puzzle, the last one too, with Ok ready;
+    // after a failed start there is no current puzzle to offer, nor any Ok.
+    void goToOpensOnTheCurrentPuzzle_data() {
+        QTest::addColumn<int>("current");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("okEnabled");
+        QTest::newRow("the second") << 2 << "2" << true;
+        QTest::newRow("the last") << 2000 << "2000" << true;
+        QTest::newRow("none after a failed start") << 0 << "" << false;
+    }
+    void goToOpensOnTheCurrentPuzzle() {
+        QFETCH(int, current);
+        QFETCH(QString, shown);
+        QFETCH(bool, okEnabled);
         game_ = std::make_unique<test::GameWindow>();
-        game_->files.Remove("vorlo.usr");
-        test::WhenModalOpens([](QWidget*) {});
-        QVERIFY(game_->Start());
-        QString shown = "unseen";
+        if (current == 0) {
+            game_->files.Remove("vorlo.usr");
+            test::WhenModalOpens([](QWidget*) {});
+            QVERIFY(game_->Start());
+        } else {
+            QVERIFY(game_->StartOn(current));
+        }
+        QString shownText = "unseen";
+        bool okShown = !okEnabled;
         test::WhenModalOpens([&](QWidget* box) {
             auto* goTo = qobject_cast<GoToPuzzleBox*>(box);
             QVERIFY(goTo);
-            shown = goTo->Number->text();
+            shownText = goTo->Number->text();
+            okShown = goTo->Buttons->button(QDialogButtonBox::Ok)->isEnabled();
             QTest::keyClick(goTo->Number, Qt::Key_Escape);
         });
         Form().GoTo1->trigger();
-        QCOMPARE(shown, QString());
+        QCOMPARE(shownText, shown);
+        QCOMPARE(okShown, okEnabled);
     }
 
     void escapeCancelsGoTo() {

@@ -6,7 +6,8 @@
 # its cell once; where that press wins, the message box stays open through the
 # hold, a fresh Enter closes it, and the game stops on the next puzzle with no
 # record for a puzzle never seen; where that press fails, the error box stays
-# open through the hold in the same way.
+# open through the hold in the same way. Space held on a winning press leaves
+# the message box open too.
 #
 # After each hold the server runs at full speed again and a last key moves
 # the cursor: the game takes the events in order, so once the cursor has
@@ -47,18 +48,19 @@ end_load() {
 }
 trap 'end_load; cleanup' EXIT
 
-# Enter held down for 2.5 s on the focused window, the server slowed: at the
-# lowest priority, with a busy loop of ours on each of the test's cores.
-hold_enter() {
-    local core
+# A key (Return unless named) held down for 2.5 s on the focused window, the
+# server slowed: at the lowest priority, with a busy loop of ours on each of
+# the test's cores.
+hold_key() { # [key]
+    local core key=${1:-Return}
     renice -n 19 -p "$xvfb_pid" >/dev/null
     for core in "${cores[@]}"; do
         taskset -c "$core" bash -c 'while :; do :; done' &
         load_pids+=($!)
     done
-    xdotool keydown Return
+    xdotool keydown "$key"
     sleep 2.5
-    xdotool keyup Return
+    xdotool keyup "$key"
     end_load
 }
 
@@ -106,7 +108,7 @@ steps_label "$work/one-press.png"
 # --- Held on the cursor: one press.
 start_on 1 "$puzzle1"
 show_cursor
-hold_enter
+hold_key
 cursor_to_12
 board_is "$after13" || fail "the held Enter pressed cell 13 an even number of times: $(read_board)"
 steps_label "$work/held.png"
@@ -118,7 +120,7 @@ cmp -s "$app/vorlo.usr" "$work/pristine/vorlo.usr" ||
 # --- Held on a winning press: the message box stays open through the hold.
 start_on 2 "$puzzle2"
 show_cursor
-hold_enter
+hold_key
 poll box_open || fail "no message box open after the hold on the winning press"
 xdotool windowfocus --sync "$box"
 xdotool key Return
@@ -129,6 +131,21 @@ box_closed || fail "a message box opened again after the fresh Enter"
     fail "progress is not puzzle 3 with a record of 1 for puzzle 2: $(od -An -tu1 -N4 "$app/vorlo.usr" | xargs)"
 cmp -s <(tail -c +5 "$app/vorlo.usr") <(tail -c +5 "$work/pristine/vorlo.usr") ||
     fail "a record was stored for a puzzle the player never saw"
+puzzle3=$(read_board)
+
+# --- Space held on a winning press: the box that takes the focus from the
+# main window asks the server which keys are still down, and Space, far from
+# Return among the key codes, is one.
+start_on 2 "$puzzle2"
+show_cursor
+hold_key space
+poll box_open || fail "no message box open after Space held on the winning press"
+xdotool windowfocus --sync "$box"
+xdotool key Return
+poll box_closed || fail "a fresh Enter did not close the message box after Space held"
+# Had the hold closed the box, that Enter would have pressed a cell.
+cursor_to_12
+board_is "$puzzle3" || fail "the held Space closed the message box: $(read_board)"
 
 # --- Held on a press whose record cannot be stored: the error box stays open.
 error_box_open() {
@@ -140,7 +157,7 @@ start_on 2 "$puzzle2"
 mv "$app/vorlo.usr" "$work/progress.aside"
 mkdir "$app/vorlo.usr"
 show_cursor
-hold_enter
+hold_key
 poll error_box_open || fail "no error box open after the hold on the failing press"
 xdotool windowfocus --sync "$box"
 xdotool key Return
