@@ -8,7 +8,6 @@
 
 #include <csignal>
 #include <filesystem>
-#include <fstream>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
@@ -326,16 +325,9 @@ protected:
             return 0;
         RunProgram({Probe(), root.Path("prog/"), root.Path("share/vorlo/"), PlayerDir()}, "",
                    traced);
-        std::ifstream lines(log);
-        const std::string call = std::string(GetParam().call) + '(';
-        int number = 0;
-        for (std::string line; std::getline(lines, line);)
-            if (line.find(call) != std::string::npos) {
-                ++number;
-                if (line.find(PlayerDir() + ".vorlo.usr.") != std::string::npos)
-                    return number;
-            }
-        *why = "no " + call + ") of the temporary in the traced run";
+        if (const int number = NumberOfCallOn(log, GetParam().call, PlayerDir() + ".vorlo.usr."))
+            return number;
+        *why = std::string("no ") + GetParam().call + "() of the temporary in the traced run";
         return 0;
     }
 };

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <fcntl.h>
+#include <fstream>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -117,6 +118,19 @@ std::vector<std::string> Strace(const std::vector<std::string>& options, std::st
                             ":detect_leaks=0"});
     words.insert(words.end(), options.begin(), options.end());
     return words;
+}
+
+int NumberOfCallOn(const std::string& log, const std::string& call, const std::string& path) {
+    std::ifstream lines(log);
+    const std::string named = ' ' + call + '(';
+    int number = 0;
+    for (std::string line; std::getline(lines, line);)
+        if (line.find(named) != std::string::npos) {
+            ++number;
+            if (line.find(path) != std::string::npos)
+                return number;
+        }
+    return 0;
 }
 
 } // namespace vorlo::test

@@ -47,4 +47,10 @@ Outcome RunProgram(const std::vector<std::string>& command, const std::string& d
 // or cannot trace here.
 std::vector<std::string> Strace(const std::vector<std::string>& options, std::string* why);
 
+// In a log of strace -y, the number of the first call whose descriptor's
+// path holds path, counting every call of that name as strace counts for
+// its when=; 0 where there is none. Tells which call of a run to fail where
+// the program makes others of the same name first.
+int NumberOfCallOn(const std::string& log, const std::string& call, const std::string& path);
+
 } // namespace vorlo::test

@@ -426,14 +426,8 @@ int CloseNumberOf(const std::string& dir, const std::string& prefix, std::string
         *why = "the traced run failed: " + traced.err;
         return 0;
     }
-    std::ifstream lines(log);
-    int number = 0;
-    for (std::string line; std::getline(lines, line);)
-        if (line.find(" close(") != std::string::npos) {
-            ++number;
-            if (line.find("/" + prefix) != std::string::npos)
-                return number;
-        }
+    if (const int number = test::NumberOfCallOn(log, "close", "/" + prefix))
+        return number;
     *why = "no close of " + prefix + "* in the traced run";
     return 0;
 }
