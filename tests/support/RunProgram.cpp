@@ -30,13 +30,12 @@ std::string Text(const std::string& file) {
     return {bytes.begin(), bytes.end()};
 }
 
-[[noreturn]] void Exec(const std::vector<std::string>& words) {
+std::vector<char*> ArgumentsOf(const std::vector<std::string>& words) {
     std::vector<char*> argv;
     for (const std::string& word : words)
         argv.push_back(const_cast<char*>(word.c_str()));
     argv.push_back(nullptr);
-    ::execvp(argv[0], argv.data());
-    ::_exit(127);
+    return argv;
 }
 
 void SetUpOutput(const Output& output, int pipeWriteEnd, const std::string& capturePath) {
@@ -67,6 +66,10 @@ Outcome RunProgram(const std::vector<std::string>& command, const std::string& d
     const std::string errPath = logs.Path("stderr");
     std::vector<std::string> words = options.wrapper;
     words.insert(words.end(), command.begin(), command.end());
+    // Made before the fork: a test may run programs from several threads, and
+    // a child that allocated could wait for ever on a lock that another thread
+    // held at the fork.
+    const std::vector<char*> argv = ArgumentsOf(words);
 
     // A pipe whose read end is closed before the program starts: its first
     // write fails as into a pipe whose reader has gone.
@@ -85,7 +88,8 @@ Outcome RunProgram(const std::vector<std::string>& command, const std::string& d
         if (options.inChild)
             options.inChild();
         ::alarm(RunLimitSeconds);
-        Exec(words);
+        ::execvp(argv[0], argv.data());
+        ::_exit(127);
     }
     if (pipeEnds[1] >= 0)
         ::close(pipeEnds[1]);

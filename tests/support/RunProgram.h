@@ -30,7 +30,8 @@ inline Output ToFile(std::string path) {
 
 struct RunOptions {
     Output output;
-    // Runs in the child just before the program starts.
+    // Runs in the child just before the program starts. Where the test has
+    // other threads, it may make only async-signal-safe calls.
     std::function<void()> inChild;
     // Words before the program on its command line (a tracer and its options).
     std::vector<std::string> wrapper;
