@@ -121,7 +121,7 @@ void CentreOnScreen(QWidget& window) {
                margins);
 }
 
-void PlaceBeside(QWidget& window, const QWidget& other, const QSize& least) {
+void PlaceBeside(QWidget& window, QWidget& other, const QSize& least) {
     const QMargins margins = FrameMargins(window);
     const QRect screen = other.screen()->availableGeometry();
     if (OnWayland()) {
@@ -129,8 +129,11 @@ void PlaceBeside(QWidget& window, const QWidget& other, const QSize& least) {
         window.resize(OuterSize(window, margins).boundedTo(screen.size()).shrunkBy(margins));
         return;
     }
-    const QRect frame =
-        BesideFrame(screen, other.frameGeometry(), OuterSize(window, margins), least);
+    // The other window's frame as its window manager says: the toolkit's
+    // idea of it can lag behind the window manager's changes, and has been
+    // seen to count no frame at all.
+    const QRect otherFrame = other.geometry().marginsAdded(FrameMargins(other));
+    const QRect frame = BesideFrame(screen, otherFrame, OuterSize(window, margins), least);
     window.resize(frame.size().shrunkBy(margins));
     PlaceFrame(window, frame.topLeft(), margins);
 }

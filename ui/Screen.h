@@ -42,7 +42,7 @@ QRect BesideFrame(const QRect& screen, const QRect& other, const QSize& wanted, 
 // Under Wayland the compositor places every window, and a position asked for
 // is not heard; there a window beside another only keeps within the screen.
 void CentreOnScreen(QWidget& window);
-void PlaceBeside(QWidget& window, const QWidget& other, const QSize& least);
+void PlaceBeside(QWidget& window, QWidget& other, const QSize& least);
 
 // The game runs as a Wayland client: the compositor places every window and
 // decides its state.
