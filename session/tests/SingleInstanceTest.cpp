@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <grp.h>
 #include <sched.h>
 #include <sys/mount.h>
@@ -24,30 +25,34 @@ namespace vorlo {
 
 namespace {
 
-// A copy in a child process that takes the lock on a file and holds it
-// until it is killed, reaped exactly once.
-class ChildCopy {
+// A child process that takes hold of something (take says whether it did)
+// and keeps it until it is killed, reaped exactly once. Nor does it outlive
+// a test that ends otherwise.
+class HoldingChild {
 public:
-    explicit ChildCopy(const std::string& progressFile) {
+    explicit HoldingChild(const std::function<bool()>& take) {
         int ready[2];
         if (::pipe(ready) != 0)
             qFatal("pipe");
+        const pid_t parent = ::getpid();
         pid_ = ::fork();
         if (pid_ == 0) {
-            const SingleInstanceLock lock(progressFile);
-            const char held = lock.State() == InstanceLock::Held ? 'y' : 'n';
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (::getppid() != parent)
+                ::_exit(1);
+            const char held = take() ? 'y' : 'n';
             (void)!::write(ready[1], &held, 1);
-            ::pause();
-            ::_exit(0);
+            for (;;)
+                ::pause();
         }
         char held = 0;
         held_ = ::read(ready[0], &held, 1) == 1 && held == 'y';
         ::close(ready[0]);
         ::close(ready[1]);
     }
-    ChildCopy(const ChildCopy&) = delete;
-    ChildCopy& operator=(const ChildCopy&) = delete;
-    ~ChildCopy() { Kill(); }
+    HoldingChild(const HoldingChild&) = delete;
+    HoldingChild& operator=(const HoldingChild&) = delete;
+    ~HoldingChild() { Kill(); }
 
     bool Held() const { return held_; }
     void Kill() {
@@ -63,47 +68,23 @@ private:
     bool held_ = false;
 };
 
+// Another copy of the game, holding the lock on the progress file.
+HoldingChild CopyHoldingTheLock(const std::string& progressFile) {
+    return HoldingChild([&] {
+        static const SingleInstanceLock lock(progressFile); // for the child's life
+        return lock.State() == InstanceLock::Held;
+    });
+}
+
 // Another program's read lease on a file, such as a file server takes, held
-// by a child that lets the kernel's call to give it up go unanswered, until
-// it is killed.
-class LeaseHolder {
-public:
-    explicit LeaseHolder(const std::string& file) {
-        int ready[2];
-        if (::pipe(ready) != 0)
-            qFatal("pipe");
-        const pid_t parent = ::getpid();
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            // Nor does it outlive a test that a waiting open ends.
-            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-            if (::getppid() != parent)
-                ::_exit(1);
-            ::signal(SIGIO, SIG_IGN);
-            const int fd = ::open(file.c_str(), O_RDONLY);
-            const char held = fd >= 0 && ::fcntl(fd, F_SETLEASE, F_RDLCK) == 0 ? 'y' : 'n';
-            (void)!::write(ready[1], &held, 1);
-            for (;;)
-                ::pause();
-        }
-        char held = 0;
-        held_ = ::read(ready[0], &held, 1) == 1 && held == 'y';
-        ::close(ready[0]);
-        ::close(ready[1]);
-    }
-    LeaseHolder(const LeaseHolder&) = delete;
-    LeaseHolder& operator=(const LeaseHolder&) = delete;
-    ~LeaseHolder() {
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, nullptr, 0);
-    }
-
-    bool Held() const { return held_; }
-
-private:
-    pid_t pid_ = -1;
-    bool held_ = false;
-};
+// by a child that lets the kernel's call to give it up go unanswered.
+HoldingChild LeaseOn(const std::string& file) {
+    return HoldingChild([&] {
+        ::signal(SIGIO, SIG_IGN);
+        const int fd = ::open(file.c_str(), O_RDONLY);
+        return fd >= 0 && ::fcntl(fd, F_SETLEASE, F_RDLCK) == 0;
+    });
+}
 
 InstanceLock LockState(const std::string& progressFile) {
     return SingleInstanceLock(progressFile).State();
@@ -252,7 +233,7 @@ private slots:
     void aKilledCopyLeavesNoLockBehind() {
         const test::DataFiles files;
         const std::string file = files.Path(ProgressFileName);
-        ChildCopy copy(file);
+        HoldingChild copy = CopyHoldingTheLock(file);
         QVERIFY(copy.Held());
         QCOMPARE(LockState(file), InstanceLock::HeldElsewhere);
         copy.Kill();
@@ -274,7 +255,7 @@ private slots:
         ReadCurrentNumber(files.Dir(), number);
         alarm(0);
         QCOMPARE(number, std::int16_t{7});
-        ChildCopy second(file);
+        const HoldingChild second = CopyHoldingTheLock(file);
         QVERIFY(!second.Held());
     }
 
@@ -284,7 +265,7 @@ private slots:
     void aLeaseOnTheFileDoesNotHoldUpTheStart() {
         const test::DataFiles files;
         const std::string file = files.Path(ProgressFileName);
-        const LeaseHolder lease(file);
+        const HoldingChild lease = LeaseOn(file);
         QVERIFY(lease.Held());
         alarm(10); // an open that waits for the lease would hang here
         const SingleInstanceLock lock(file);
