@@ -1,0 +1,117 @@
+// What assistive technology is told of the map: every accessibility event it
+// sends, with what a client reads from its object at that moment. The focus
+// is told on the tile it lands on, with the tile's name; a tile whose
+// figures change is told renamed, and no other.
+
+#include "model/PuzzleFiles.h"
+#include "ui/PuzzleGrid.h"
+#include "ui/PuzzleMap.h"
+
+#include <QAccessible>
+#include <QMetaEnum>
+#include <QTest>
+#include <QtGui/private/qguiapplication_p.h>
+#include <QtGui/qpa/qplatformaccessibility.h>
+#include <QtGui/qpa/qplatformintegration.h>
+
+namespace vorlo {
+
+namespace {
+
+QStringList recorded;
+
+// Only the tiles' events: the window and its other widgets tell of
+// themselves as any window does.
+void Record(QAccessibleEvent* event) {
+    QAccessibleInterface* object = event->accessibleInterface();
+    if (!object || object->role() != QAccessible::ListItem)
+        return;
+    recorded << QString::fromLatin1(
+                    QMetaEnum::fromType<QAccessible::Event>().valueToKey(event->type())) +
+                    ' ' + object->text(QAccessible::Name) +
+                    (object->state().focused ? QStringLiteral(" focused") : QString());
+}
+
+class FakeSource : public PuzzleMapSource {
+public:
+    std::vector<PuzzleFigures> figures =
+        std::vector<PuzzleFigures>(PuzzleCount, {Standing::NotSolved, 20, false, 5});
+    int current = 42;
+
+    std::vector<PuzzleFigures> AllFigures() const override { return figures; }
+    int CurrentNumber() const override { return current; }
+    void GoTo(int number) override { current = number; }
+};
+
+} // namespace
+
+class PuzzleMapScreenReaderTest : public QObject {
+    Q_OBJECT
+
+private:
+    FakeSource source_;
+    std::unique_ptr<PuzzleMap> map_;
+    QAccessible::UpdateHandler previous_ = nullptr;
+
+    QStringList EventsOf(const std::function<void()>& act) {
+        recorded.clear();
+        act();
+        return recorded;
+    }
+
+    void Key(Qt::Key key) { QTest::keyClick(map_->Grid, key); }
+
+private slots:
+    void initTestCase() {
+        QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(true);
+        QVERIFY(QAccessible::isActive());
+    }
+
+    void init() {
+        source_ = FakeSource();
+        map_ = std::make_unique<PuzzleMap>(source_, nullptr);
+        previous_ = QAccessible::installUpdateHandler(Record);
+    }
+    void cleanup() {
+        QAccessible::installUpdateHandler(previous_);
+        map_.reset();
+    }
+
+    void openingTellsTheCurrentPuzzleFocused() {
+        const QStringList events = EventsOf([this] {
+            map_->Open();
+            QVERIFY(QTest::qWaitForWindowActive(map_.get()));
+            QTRY_VERIFY(map_->Grid->hasFocus());
+        });
+        QVERIFY(!events.isEmpty());
+        QCOMPARE(events.last(), "Focus Puzzle 42, not solved, best 20, fewest 5, current focused");
+    }
+
+    void eachMoveTellsTheNewTileOnly() {
+        map_->Open();
+        QVERIFY(QTest::qWaitForWindowActive(map_.get()));
+        QTRY_VERIFY(map_->Grid->hasFocus());
+        QCOMPARE(EventsOf([this] { Key(Qt::Key_Right); }),
+                 QStringList{"Focus Puzzle 43, not solved, best 20, fewest 5 focused"});
+        QCOMPARE(EventsOf([this] { Key(Qt::Key_Home); }),
+                 QStringList{"Focus Puzzle 1, not solved, best 20, fewest 5 focused"});
+        QCOMPARE(EventsOf([this] { Key(Qt::Key_Left); }), QStringList());
+    }
+
+    // The focused tile solved, and the current mark moved on.
+    void aRefreshRenamesWhatChanged() {
+        map_->Open();
+        QVERIFY(QTest::qWaitForWindowActive(map_.get()));
+        source_.figures[42 - 1] = {Standing::Solved, 9, true, 5};
+        source_.current = 43;
+        QCOMPARE(EventsOf([this] { map_->Refresh(); }),
+                 (QStringList{"NameChanged Puzzle 42, solved in 9, fewest 5 focused",
+                              "NameChanged Puzzle 43, not solved, best 20, fewest 5, current"}));
+        QCOMPARE(EventsOf([this] { map_->Refresh(); }), QStringList());
+    }
+};
+
+} // namespace vorlo
+
+QTEST_MAIN(vorlo::PuzzleMapScreenReaderTest)
+#include "PuzzleMapScreenReaderTest.moc"
