@@ -83,6 +83,8 @@ void TForm1::CreateMenus() {
     MainMenu1->setNativeMenuBar(false);
     File1 = MainMenu1->addMenu(QStringLiteral("&File"));
     Restart1 = File1->addAction(QStringLiteral("&Restart"), this, &TForm1::Restart1Click);
+    // The desktops' key for starting a game again.
+    Restart1->setShortcut(QKeySequence(Qt::Key_F5));
     Next1 = File1->addAction(QStringLiteral("&Next"), this, &TForm1::Next1Click);
     Previous1 = File1->addAction(QStringLiteral("&Previous"), this, &TForm1::Previous1Click);
     GoTo1 = File1->addAction(QStringLiteral("&Go to puzzle\u2026"), this, &TForm1::GoTo1Click);
