@@ -80,7 +80,7 @@ private:
 
 class AccessibleGrid : public QAccessibleWidget {
 public:
-    explicit AccessibleGrid(PuzzleGrid* grid) : QAccessibleWidget(grid, QAccessible::List) {}
+    explicit AccessibleGrid(PuzzleGrid* grid) : QAccessibleWidget(grid, QAccessible::Grouping) {}
     ~AccessibleGrid() override {
         for (const QAccessible::Id id : tiles_)
             if (id)
@@ -107,6 +107,9 @@ public:
     QAccessibleInterface* focusChild() const override {
         return Grid()->hasFocus() ? child(Grid()->Focused() - 1) : nullptr;
     }
+
+    // Whether a client has been given tile number's item.
+    bool Made(int number) const { return tiles_[number - 1] != 0; }
 
 private:
     PuzzleGrid* Grid() const { return static_cast<PuzzleGrid*>(widget()); }
@@ -139,7 +142,11 @@ void TellAccessibleTileFocused(PuzzleGrid& grid, int number) {
 }
 
 void TellAccessibleTileRenamed(PuzzleGrid& grid, int number) {
-    Tell(grid, number, QAccessible::NameChanged);
+    if (!QAccessible::isActive())
+        return;
+    const auto* list = dynamic_cast<AccessibleGrid*>(QAccessible::queryAccessibleInterface(&grid));
+    if (list && list->Made(number))
+        Tell(grid, number, QAccessible::NameChanged);
 }
 
 } // namespace vorlo

@@ -74,7 +74,7 @@ PuzzleGrid::PuzzleGrid(QWidget* parent) : QAbstractScrollArea(parent), figures_(
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     viewport()->setMouseTracking(true);
     viewport()->setBackgroundRole(QPalette::Base);
-    setAccessibleName(QStringLiteral("Puzzles"));
+    setAccessibleName(QStringLiteral("All puzzles"));
 }
 
 PuzzleGrid::Metrics PuzzleGrid::DeviceMetrics(int columns) const {
@@ -344,9 +344,11 @@ void PuzzleGrid::SetPointed(int number) {
     emit PointerMoved(number);
 }
 
+// The toolkit tells of the grid's own focus after this handler: the tile's
+// comes after it, as the last word on where the focus is.
 void PuzzleGrid::focusInEvent(QFocusEvent* event) {
     QAbstractScrollArea::focusInEvent(event);
-    TellFocus();
+    QMetaObject::invokeMethod(this, &PuzzleGrid::TellFocus, Qt::QueuedConnection);
 }
 
 void PuzzleGrid::TellFocus() {

@@ -2,6 +2,7 @@
 
 #include "model/PuzzleFiles.h"
 #include "ui/ErrorBox.h"
+#include "ui/Label.h"
 #include "ui/Pictures.h"
 #include "ui/PuzzleGrid.h"
 #include "ui/PuzzleTiles.h"
@@ -79,14 +80,14 @@ private:
 } // namespace
 
 PuzzleMap::PuzzleMap(PuzzleMapSource& source, QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                         Qt::WindowCloseButtonHint),
-      source_(source) {
+    : QWidget(owner, Qt::Window), source_(source) {
     setWindowIcon(MainIcon());
     // Closing the main window ends the program even while the map is open.
     setAttribute(Qt::WA_QuitOnClose, false);
-    Counts = new QLabel(this);
-    Counts->setTextFormat(Qt::PlainText);
+    // As wide as the widest counts, for a live label keeps its size.
+    const QSize counts = QFontMetrics(font()).size(
+        Qt::TextSingleLine, QStringLiteral("Solved %1 of %1, perfect %1").arg(PuzzleCount));
+    Counts = new TLabel(QString(), QRect(QPoint(), counts), QString(), this, TLabel::Speech::Live);
     Legend = new MapLegend(this);
     Grid = new PuzzleGrid(this);
     Figures = new QLabel(this);
@@ -120,7 +121,7 @@ void PuzzleMap::Refresh() {
     Grid->SetFigures(std::move(figures), current);
     setWindowTitle(
         QStringLiteral("Vorlo! Puzzles — %1 of %2 solved").arg(solved_).arg(PuzzleCount));
-    Counts->setText(
+    Counts->SetText(
         QStringLiteral("Solved %1 of %2, perfect %3").arg(solved_).arg(PuzzleCount).arg(perfect_));
     NextUnsolved->setEnabled(solved_ < PuzzleCount);
     ShowFigures();
@@ -138,6 +139,8 @@ void PuzzleMap::Open() {
     raise();
     activateWindow();
     Grid->setFocus(Qt::OtherFocusReason);
+    // Read out as the map opens, as each change of them is while it is open.
+    Counts->SetText(Counts->text());
 }
 
 std::optional<int> PuzzleMap::NextUnsolvedNumber() const {
@@ -178,7 +181,11 @@ void PuzzleMap::keyPressEvent(QKeyEvent* event) {
         GoToNextUnsolved();
         return;
     }
-    QDialog::keyPressEvent(event);
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 } // namespace vorlo

@@ -7,10 +7,15 @@
 // closes the map, as does Next unsolved (N) for the first unsolved puzzle
 // after the current one; Escape only closes it. While it is open the game
 // goes on, and the map follows it where the main window says.
+//
+// It is a window of its own, as the help is, not a dialog: a screen reader
+// searches a dialog for its labels at every move of the focus, and here,
+// through 2000 tiles, that would make every move take seconds. The counts
+// are a live label instead, read out as the map opens and as they change.
 
 #include "ui/PuzzleMapSource.h"
 
-#include <QDialog>
+#include <QWidget>
 
 class QLabel;
 class QPushButton;
@@ -18,8 +23,9 @@ class QPushButton;
 namespace vorlo {
 
 class PuzzleGrid;
+class TLabel;
 
-class PuzzleMap : public QDialog {
+class PuzzleMap : public QWidget {
     Q_OBJECT
 
 public:
@@ -38,7 +44,7 @@ public:
     // going on with 1; nothing when every puzzle is solved.
     std::optional<int> NextUnsolvedNumber() const;
 
-    QLabel* Counts;
+    TLabel* Counts;
     QWidget* Legend;
     PuzzleGrid* Grid;
     QLabel* Figures;

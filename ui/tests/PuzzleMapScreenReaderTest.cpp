@@ -70,6 +70,7 @@ private slots:
     void init() {
         source_ = FakeSource();
         map_ = std::make_unique<PuzzleMap>(source_, nullptr);
+        recorded.clear();
         previous_ = QAccessible::installUpdateHandler(Record);
     }
     void cleanup() {
@@ -77,20 +78,16 @@ private slots:
         map_.reset();
     }
 
+    // After the toolkit has told of the grid's own focus.
     void openingTellsTheCurrentPuzzleFocused() {
-        const QStringList events = EventsOf([this] {
-            map_->Open();
-            QVERIFY(QTest::qWaitForWindowActive(map_.get()));
-            QTRY_VERIFY(map_->Grid->hasFocus());
-        });
-        QVERIFY(!events.isEmpty());
-        QCOMPARE(events.last(), "Focus Puzzle 42, not solved, best 20, fewest 5, current focused");
+        map_->Open();
+        QTRY_COMPARE(recorded.value(recorded.size() - 1),
+                     "Focus Puzzle 42, not solved, best 20, fewest 5, current focused");
     }
 
     void eachMoveTellsTheNewTileOnly() {
         map_->Open();
-        QVERIFY(QTest::qWaitForWindowActive(map_.get()));
-        QTRY_VERIFY(map_->Grid->hasFocus());
+        QTRY_COMPARE(recorded.size(), 1);
         QCOMPARE(EventsOf([this] { Key(Qt::Key_Right); }),
                  QStringList{"Focus Puzzle 43, not solved, best 20, fewest 5 focused"});
         QCOMPARE(EventsOf([this] { Key(Qt::Key_Home); }),
@@ -98,11 +95,14 @@ private slots:
         QCOMPARE(EventsOf([this] { Key(Qt::Key_Left); }), QStringList());
     }
 
-    // The focused tile solved, and the current mark moved on.
+    // The focused tile solved, and the current mark moved on to a tile that
+    // a client has read; a tile that no client has read is no news.
     void aRefreshRenamesWhatChanged() {
         map_->Open();
-        QVERIFY(QTest::qWaitForWindowActive(map_.get()));
+        QTRY_COMPARE(recorded.size(), 1);
+        QAccessible::queryAccessibleInterface(map_->Grid)->child(43 - 1)->text(QAccessible::Name);
         source_.figures[42 - 1] = {Standing::Solved, 9, true, 5};
+        source_.figures[1500 - 1] = {Standing::Perfect, 5, true, 5};
         source_.current = 43;
         QCOMPARE(EventsOf([this] { map_->Refresh(); }),
                  (QStringList{"NameChanged Puzzle 42, solved in 9, fewest 5 focused",

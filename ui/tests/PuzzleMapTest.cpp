@@ -7,6 +7,7 @@
 #include "UiTestSupport.h"
 #include "model/InOutError.h"
 #include "model/PuzzleFiles.h"
+#include "ui/Label.h"
 #include "ui/PuzzleGrid.h"
 
 #include <QAccessible>
@@ -283,11 +284,11 @@ private slots:
                  QString::fromUtf8("No.0122 \u2014 best 20 \u2014 fewest 5"));
     }
 
-    void theGridIsAListOfAllPuzzles() {
+    void theGridIsAGroupOfAllPuzzles() {
         OpenOn(42);
         QAccessibleInterface* list = QAccessible::queryAccessibleInterface(&Grid());
-        QCOMPARE(list->role(), QAccessible::List);
-        QCOMPARE(list->text(QAccessible::Name), "Puzzles");
+        QCOMPARE(list->role(), QAccessible::Grouping);
+        QCOMPARE(list->text(QAccessible::Name), "All puzzles");
         QCOMPARE(list->childCount(), PuzzleCount);
         QAccessibleInterface* tile = list->child(41);
         QCOMPARE(tile->role(), QAccessible::ListItem);
