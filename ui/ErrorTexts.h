@@ -1,7 +1,8 @@
 #pragma once
 
-// The texts of the error box in the player's language. The game's own texts
-// are Japanese; under any other locale a catalogue of Qt's translation system
+// The texts of the error box in the player's language. The menus and the
+// game's messages are English, but the file layer's error texts are Japanese
+// in the code; under any other locale a catalogue of Qt's translation system
 // gives their English equivalents. The catalogue lies beside the library.
 
 #include <QLocale>
