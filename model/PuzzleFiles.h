@@ -32,6 +32,20 @@ inline constexpr char ProgressFileName[] = "vorlo.usr";
 inline constexpr int PuzzleLibrarySize = 4 * PuzzleCount;
 inline constexpr int ProgressFileSize = 2 + PuzzleCount;
 
+// The number of presses that made puzzle k of a library from vorlomake: 5 to
+// 204, starting again every 200 puzzles.
+constexpr std::uint8_t WalkLengthOf(int k) {
+    return static_cast<std::uint8_t>((k - 1) % 200 + 5);
+}
+
+// The best-steps byte that a fresh progress file holds for puzzle k: its walk
+// length rounded down to a multiple of 5, plus 5, so always 1 to 5 above the
+// presses that made it. 10 for puzzles 1 to 5, 15 for 6 to 10, ... 205 for
+// 196 to 200, and the same again for every 200 puzzles after.
+constexpr std::uint8_t FreshBestSteps(int k) {
+    return static_cast<std::uint8_t>(WalkLengthOf(k) / 5 * 5 + 5);
+}
+
 // The start position of puzzle k. A number past the last puzzle reads beyond
 // the end of the library (code 100), also from a file that is longer.
 BoardBits ReadPuzzle(const std::string& dataDir, std::int16_t k);

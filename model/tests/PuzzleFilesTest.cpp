@@ -316,5 +316,19 @@ TEST_F(DataFilesTest, MissingLibraryIsReportedAndNeverCreated) {
     EXPECT_EQ(Progress(), test::FreshProgress());
 }
 
+// The byte a fresh progress file holds: the walk length rounded down to
+// fives, plus five, for every 200 puzzles alike.
+TEST(FreshBestStepsTest, RoundsTheWalkLengthDownToFivesThenAddsFive) {
+    struct Case {
+        int k, walkLength, fresh;
+    };
+    const Case cases[] = {{1, 5, 10},      {5, 9, 10},      {6, 10, 15},  {10, 14, 15},
+                          {196, 200, 205}, {200, 204, 205}, {201, 5, 10}, {2000, 204, 205}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(WalkLengthOf(c.k), c.walkLength) << "puzzle " << c.k;
+        EXPECT_EQ(FreshBestSteps(c.k), c.fresh) << "puzzle " << c.k;
+    }
+}
+
 } // namespace
 } // namespace vorlo
