@@ -2,6 +2,7 @@
 
 #include "model/RecordFile.h"
 
+#include <algorithm>
 #include <array>
 
 namespace vorlo {
@@ -23,6 +24,12 @@ void WriteByte(RecordFile& file, std::uint8_t value) {
     file.Write(ProgressRecord{value});
 }
 
+// The board of a library record, least significant byte first.
+BoardBits BoardAt(const std::uint8_t* record) {
+    return BoardBits{record[0]} | BoardBits{record[1]} << 8 | BoardBits{record[2]} << 16 |
+           BoardBits{record[3]} << 24;
+}
+
 } // namespace
 
 BoardBits ReadPuzzle(const std::string& dataDir, std::int16_t k) {
@@ -36,8 +43,28 @@ BoardBits ReadPuzzle(const std::string& dataDir, std::int16_t k) {
     std::array<std::uint8_t, LibraryRecordSize> record;
     library.Read(record);
     library.Close();
-    return BoardBits{record[0]} | BoardBits{record[1]} << 8 | BoardBits{record[2]} << 16 |
-           BoardBits{record[3]} << 24;
+    return BoardAt(record.data());
+}
+
+LibraryBoards ReadLibrary(const std::string& dataDir) {
+    RecordFile library(dataDir + PuzzleLibraryName, OpenMode::ReadOnly, PuzzleLibrarySize);
+    std::array<std::uint8_t, PuzzleLibrarySize> bytes;
+    library.Read(bytes);
+    library.Close();
+    LibraryBoards boards{};
+    for (int k = 1; k <= PuzzleCount; ++k)
+        boards[k] = BoardAt(&bytes[LibraryRecordSize * (k - 1)]);
+    return boards;
+}
+
+AllBestSteps ReadAllBestSteps(const std::string& dataDir) {
+    RecordFile progress(dataDir + ProgressFileName, OpenMode::ReadOnly, ProgressFileSize);
+    std::array<std::uint8_t, ProgressFileSize> bytes;
+    progress.Read(bytes);
+    progress.Close();
+    AllBestSteps bests{};
+    std::copy(bytes.begin() + 2, bytes.end(), bests.begin() + 1);
+    return bests;
 }
 
 // The number goes in as its 16-bit pattern, low byte first, so that

@@ -1,6 +1,6 @@
 #pragma once
 
-// The two data files and the game's four operations on them.
+// The two data files and the game's operations on them.
 //
 // vorlo.dat, the puzzle library: 2000 records of 4 bytes, record k - 1 at
 // byte 4 (k - 1) holding the BoardBits of puzzle k, least significant byte
@@ -21,6 +21,7 @@
 #include "model/Board.h"
 #include "model/InOutError.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -69,6 +70,15 @@ struct BestOnDisk {
 // operation: a record only ever goes down, whatever another copy of the game
 // wrote meanwhile or an earlier failed close left there.
 BestOnDisk WriteBestSteps(const std::string& dataDir, std::int16_t k, std::uint16_t steps);
+
+// Every puzzle of the library, indexed by number from 1 (entry 0 unused), and
+// every best-steps byte of the progress file, read whole in one step each
+// for the map of all puzzles. A file shorter than its layout fails with
+// code 100; bytes past its layout are not read.
+using LibraryBoards = std::array<BoardBits, PuzzleCount + 1>;
+using AllBestSteps = std::array<std::uint8_t, PuzzleCount + 1>;
+LibraryBoards ReadLibrary(const std::string& dataDir);
+AllBestSteps ReadAllBestSteps(const std::string& dataDir);
 
 // Reads the current puzzle number into currentNumber in the file's own order:
 // currentNumber takes byte 0 as soon as it is read, then byte 1 is added as the
