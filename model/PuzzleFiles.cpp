@@ -24,6 +24,16 @@ void WriteByte(RecordFile& file, std::uint8_t value) {
     file.Write(ProgressRecord{value});
 }
 
+// The first size bytes of the file at path, in one read.
+template <std::size_t Size>
+std::array<std::uint8_t, Size> FirstBytes(const std::string& path) {
+    RecordFile file(path, OpenMode::ReadOnly, Size);
+    std::array<std::uint8_t, Size> bytes;
+    file.Read(bytes);
+    file.Close();
+    return bytes;
+}
+
 // The board of a library record, least significant byte first.
 BoardBits BoardAt(const std::uint8_t* record) {
     return BoardBits{record[0]} | BoardBits{record[1]} << 8 | BoardBits{record[2]} << 16 |
@@ -47,10 +57,7 @@ BoardBits ReadPuzzle(const std::string& dataDir, std::int16_t k) {
 }
 
 LibraryBoards ReadLibrary(const std::string& dataDir) {
-    RecordFile library(dataDir + PuzzleLibraryName, OpenMode::ReadOnly, PuzzleLibrarySize);
-    std::array<std::uint8_t, PuzzleLibrarySize> bytes;
-    library.Read(bytes);
-    library.Close();
+    const auto bytes = FirstBytes<PuzzleLibrarySize>(dataDir + PuzzleLibraryName);
     LibraryBoards boards{};
     for (int k = 1; k <= PuzzleCount; ++k)
         boards[k] = BoardAt(&bytes[LibraryRecordSize * (k - 1)]);
@@ -58,10 +65,7 @@ LibraryBoards ReadLibrary(const std::string& dataDir) {
 }
 
 AllBestSteps ReadAllBestSteps(const std::string& dataDir) {
-    RecordFile progress(dataDir + ProgressFileName, OpenMode::ReadOnly, ProgressFileSize);
-    std::array<std::uint8_t, ProgressFileSize> bytes;
-    progress.Read(bytes);
-    progress.Close();
+    const auto bytes = FirstBytes<ProgressFileSize>(dataDir + ProgressFileName);
     AllBestSteps bests{};
     std::copy(bytes.begin() + 2, bytes.end(), bests.begin() + 1);
     return bests;

@@ -272,6 +272,17 @@ protected:
         newStates_[5] = Perfect;
     }
 
+    // The calls on the folder of a run like those the tests fault; empty,
+    // with the reason in *why, where there are none to fault.
+    std::vector<Call> TracedCalls(std::string* why) const {
+        const ScratchDir traced;
+        WriteWinsFile(traced.Dir(), states_);
+        std::vector<Call> calls = CallsOnTheFolder(traced, why);
+        if (calls.empty() && why->empty())
+            *why = "no call on the folder in the traced run";
+        return calls;
+    }
+
     // Runs the probe in dir with the call faulted as rule says.
     test::Outcome Probe(const ScratchDir& dir, const std::string& rule, std::string* why) const {
         test::RunOptions faulted;
@@ -294,11 +305,9 @@ bool IsRename(const Call& call) {
 // from then on, and the next write leaves no temporary behind.
 TEST_F(KilledWinsWriteTest, LeavesTheOldFileOrTheNewOne) {
     std::string why;
-    const ScratchDir traced;
-    WriteWinsFile(traced.Dir(), states_);
-    const std::vector<Call> calls = CallsOnTheFolder(traced, &why);
+    const std::vector<Call> calls = TracedCalls(&why);
     if (calls.empty())
-        GTEST_SKIP() << (why.empty() ? "no call on the folder in the traced run" : why);
+        GTEST_SKIP() << why;
     ASSERT_EQ(std::count_if(calls.begin(), calls.end(), IsRename), 1);
     bool renamed = false;
     for (const Call& call : calls) {
@@ -337,11 +346,9 @@ class FailedWinsWriteTest : public KilledWinsWriteTest,
 // file stays, and no failure leaves a temporary.
 TEST_P(FailedWinsWriteTest, ReportsItsCodeAndKeepsAWholeFile) {
     std::string why;
-    const ScratchDir traced;
-    WriteWinsFile(traced.Dir(), states_);
-    const std::vector<Call> calls = CallsOnTheFolder(traced, &why);
+    const std::vector<Call> calls = TracedCalls(&why);
     if (calls.empty())
-        GTEST_SKIP() << (why.empty() ? "no call on the folder in the traced run" : why);
+        GTEST_SKIP() << why;
     const Failure& failure = GetParam();
     int seen = 0;
     const auto call = std::find_if(calls.begin(), calls.end(), [&](const Call& c) {
