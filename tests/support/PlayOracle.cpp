@@ -196,7 +196,7 @@ std::string PlayOracle::Start() {
         CheckLoaded(now.CurrentNumber);
     Check(view_.boxes.empty(), "start-up showed a message box");
     CheckBoard();
-    CheckFigures();
+    CheckFigures(true);
     return faults_.empty() ? std::string() : "start-up: " + faults_;
 }
 
@@ -244,7 +244,7 @@ std::string PlayOracle::Run(Command command, int argument) {
     else
         CheckCommand(as, was, before, error.has_value());
     CheckBoard();
-    CheckFigures();
+    CheckFigures(touched);
     if (faults_.empty())
         return {};
     std::string what = CommandNames[static_cast<int>(command)];
@@ -538,11 +538,13 @@ void PlayOracle::CheckWin(const PlayState& was, const DataImage& before) {
     Check(keeps(kept), "the files do not keep a win");
 }
 
-// Wherever the files can give them, the figures are there; no state ever
-// falls, the counts are those of the states, the best of the puzzle on the
-// board is its own, and the wins file is whole and holds no state the
-// figures do not.
-void PlayOracle::CheckFigures() {
+// Wherever the files can give them, the figures are there; the best of the
+// puzzle on the board is its own, no state ever falls, the counts are those
+// of the states, and the wins file is whole and holds no state the figures
+// do not. The states are looked at again only where the figures tell of a
+// change, and the wins file where the folder does: the checks of every
+// command in a fuzzing run must stay cheap.
+void PlayOracle::CheckFigures(bool touched) {
     if (!Whole(files_))
         return;
     const PuzzleMap* map = nullptr;
@@ -552,6 +554,13 @@ void PlayOracle::CheckFigures() {
         Fail("the figures failed to load from whole files");
         return;
     }
+    const PlayState& state = game_.State();
+    if (!state.RandomMode && numberedLoaded_)
+        Check(map->At(state.CurrentNumber).Best == state.BestSteps,
+              "the figures' best is not that of the puzzle on the board");
+    if (revision_ && *revision_ == map->Revision() && !touched)
+        return;
+    revision_ = map->Revision();
     const PuzzleStates now = map->States();
     int solved = 0;
     int perfect = 0;
@@ -565,10 +574,6 @@ void PlayOracle::CheckFigures() {
     Check(solved == map->SolvedCount() && perfect == map->PerfectCount(),
           "the counts are not those of the states");
     states_ = now;
-    const PlayState& state = game_.State();
-    if (!state.RandomMode && numberedLoaded_)
-        Check(map->At(state.CurrentNumber).Best == state.BestSteps,
-              "the figures' best is not that of the puzzle on the board");
     const WinsFound wins = ReadWinsFile(dataDir_);
     Check(wins.kind != WinsFound::Kind::Damaged, "the game left a damaged wins file");
     bool more = false;

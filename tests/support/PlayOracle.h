@@ -100,7 +100,7 @@ private:
     void CheckCommand(Command command, const PlayState& was, const DataImage& before, bool failed);
     void CheckBoard();
     void CheckWin(const PlayState& was, const DataImage& before);
-    void CheckFigures();
+    void CheckFigures(bool touched);
     void Restarted();
 
     Game& game_;
@@ -124,8 +124,9 @@ private:
     std::int16_t goTo_ = 0; // the number of the Go to being run
     // A numbered puzzle was loaded: a win before is no puzzle's.
     bool numberedLoaded_ = false;
-    // The figures' states after the last command that could read them.
+    // The figures' states when they were last looked at, and their revision then.
     PuzzleStates states_{};
+    std::optional<unsigned> revision_;
     PlayCounts counts_;
     std::string faults_;
 };
