@@ -131,7 +131,8 @@ private:
     void AfterPress();
     // Records the win of the numbered puzzle on the board in the figures and
     // the wins file. A failure comes back rather than up, so that the win
-    // goes on; the figures keep the win all the same.
+    // goes on; where only the write failed, the figures keep the win and the
+    // next write takes it along.
     std::exception_ptr RecordWin();
     PuzzleMap& LoadedMap();
     bool AnyCellLit() const;
