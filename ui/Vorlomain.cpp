@@ -16,6 +16,7 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <cassert>
+#include <cstdio>
 
 namespace vorlo {
 
@@ -169,6 +170,9 @@ void TForm1::SpeedButtonClick(CellNumber n) {
 
 void TForm1::FormCreate() {
     Guarded([&] { game_.FormCreate(); });
+    // A damaged wins file is rebuilt, never an error box; the player hears of it here.
+    if (const std::string notice = game_.TakeNotice(); !notice.empty())
+        std::fprintf(stderr, "%s\n", notice.c_str());
 }
 
 void TForm1::About1Click() {
