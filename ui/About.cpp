@@ -1,10 +1,11 @@
 #include "ui/About.h"
 
+#include "session/KeyPresses.h"
+#include "session/Placement.h"
 #include "session/WindowManager.h"
-#include "ui/KeyPresses.h"
+#include "session/WindowStates.h"
 #include "ui/Label.h"
 #include "ui/Pictures.h"
-#include "ui/Screen.h"
 
 #include <QAccessible>
 #include <QLabel>

@@ -1,10 +1,11 @@
 #include "ui/ErrorBox.h"
 
 #include "model/InOutError.h"
+#include "session/KeyPresses.h"
+#include "session/Placement.h"
+#include "session/WindowStates.h"
 #include "ui/ErrorTexts.h"
-#include "ui/KeyPresses.h"
 #include "ui/Pictures.h"
-#include "ui/Screen.h"
 
 #include <QEvent>
 #include <QMessageBox>

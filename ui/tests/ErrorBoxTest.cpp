@@ -5,8 +5,8 @@
 
 #include "UiTestSupport.h"
 #include "model/InOutError.h"
+#include "session/Placement.h"
 #include "ui/Pictures.h"
-#include "ui/Screen.h"
 
 #include <QAccessible>
 #include <QLabel>

@@ -4,7 +4,7 @@
 // it, and the keys that stay the menus' and the message box's own.
 
 #include "GameWindow.h"
-#include "ui/KeyPresses.h"
+#include "session/KeyPresses.h"
 #include "ui/KeyboardCursor.h"
 #include "ui/Label.h"
 #include "ui/SpeedButton.h"

@@ -1,4 +1,4 @@
-#include "ui/KeyPresses.h"
+#include "session/KeyPresses.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
