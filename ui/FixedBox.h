@@ -6,8 +6,8 @@
 // on the screen the first time it is shown, and later shown where it was
 // left; it is never minimised, maximised or made to fill the screen (where an
 // X11 window manager still offers that, it is taken back at once; under
-// Wayland see FollowCompositorStates); and ShowModal keeps a key held since
-// before it opened from closing it.
+// Wayland see FollowCompositorStates); and ShowModal keeps a key pressed
+// before it was shown from closing it.
 
 #include "session/KeyPresses.h"
 #include "session/Placement.h"
@@ -33,8 +33,9 @@ public:
     // Shows the box modally; returns its result once the player has closed
     // it.
     int ShowModal() {
-        // Nor a key still held from the press that opened the box.
-        const OnlyLaterPresses fresh;
+        // Nor a key still held from the press that opened the box, nor one
+        // pressed while the game was too busy to show it.
+        const OnlyLaterPresses fresh(*this);
         // A box minimised under Wayland is hidden, and shown again here.
         int result;
         do
