@@ -138,7 +138,7 @@ private slots:
             screen = box->screen()->geometry();
             icon = box->windowIcon().pixmap(IconSize).toImage();
             box->setWindowState(Qt::WindowMinimized);
-            QTest::qWait(50);
+            test::HandleQueuedEvents();
             afterMinimising = box->windowState() & ~Qt::WindowActive;
         });
         Guarded([] { throw EInOutError(InOutCode::FileNotFound); });
