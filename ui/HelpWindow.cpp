@@ -2,9 +2,9 @@
 
 #include "base/FileDescriptor.h"
 #include "base/SystemCalls.h"
+#include "session/Placement.h"
 #include "ui/HelpDocument.h"
 #include "ui/Pictures.h"
-#include "ui/Screen.h"
 
 #include <QFile>
 #include <QKeyEvent>

@@ -1,6 +1,7 @@
 #include "ui/Vorlomain.h"
 
 #include "session/WindowManager.h"
+#include "session/WindowStates.h"
 #include "ui/About.h"
 #include "ui/ErrorBox.h"
 #include "ui/GoToPuzzle.h"
@@ -8,7 +9,6 @@
 #include "ui/KeyboardCursor.h"
 #include "ui/Label.h"
 #include "ui/Pictures.h"
-#include "ui/Screen.h"
 #include "ui/SpeedButton.h"
 
 #include <QApplication>
