@@ -4,7 +4,7 @@
 #include "ui/AccessiblePuzzleGrid.h"
 #include "ui/KeyboardCursor.h"
 #include "ui/PuzzleTiles.h"
-#include "ui/Screen.h"
+#include "ui/DevicePixels.h"
 
 #include <QAccessible>
 #include <QKeyEvent>
@@ -92,7 +92,7 @@ PuzzleGrid::Metrics PuzzleGrid::DeviceMetrics(int columns) const {
     return m;
 }
 
-void PuzzleGrid::SetFigures(std::vector<PuzzleFigures> figures, int current) {
+void PuzzleGrid::SetFigures(std::vector<MapFigures> figures, int current) {
     figures.resize(PuzzleCount);
     std::vector<int> renamed;
     if (QAccessible::isActive())

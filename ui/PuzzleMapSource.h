@@ -11,7 +11,7 @@ namespace vorlo {
 
 enum class Standing { NotSolved, Solved, Perfect };
 
-struct PuzzleFigures {
+struct MapFigures {
     Standing standing = Standing::NotSolved;
     // The stored best-steps byte: the number to beat, shown after the steps
     // label's slash.
@@ -22,7 +22,7 @@ struct PuzzleFigures {
     // Nothing where no presses clear the puzzle.
     std::optional<int> fewest;
 
-    bool operator==(const PuzzleFigures&) const = default;
+    bool operator==(const MapFigures&) const = default;
 };
 
 class PuzzleMapSource {
@@ -31,7 +31,7 @@ public:
 
     // Puzzle k's at k - 1, for all PuzzleCount puzzles. Reading them may
     // fail with EInOutError.
-    virtual std::vector<PuzzleFigures> AllFigures() const = 0;
+    virtual std::vector<MapFigures> AllFigures() const = 0;
     virtual int CurrentNumber() const = 0;
     // As Go to does: the puzzle loaded and its number stored.
     virtual void GoTo(int number) = 0;

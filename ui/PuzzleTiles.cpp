@@ -9,7 +9,7 @@ namespace vorlo {
 
 namespace {
 
-QString Fewest(const PuzzleFigures& figures) {
+QString Fewest(const MapFigures& figures) {
     return figures.fewest ? QStringLiteral("fewest %1").arg(*figures.fewest)
                           : QStringLiteral("no solution");
 }
@@ -52,14 +52,14 @@ void DrawTile(QPainter& painter, const QRect& tile, Standing standing, int line,
     }
 }
 
-QString FiguresText(int number, const PuzzleFigures& figures) {
+QString FiguresText(int number, const MapFigures& figures) {
     return QStringLiteral("No.%1 — best %2 — %3")
         .arg(QString::fromStdString(PaddedNumber(number, 4)))
         .arg(figures.best)
         .arg(Fewest(figures));
 }
 
-QString TileName(int number, const PuzzleFigures& figures, bool current) {
+QString TileName(int number, const MapFigures& figures, bool current) {
     QString name = QStringLiteral("Puzzle %1, ").arg(number);
     switch (figures.standing) {
     case Standing::NotSolved:

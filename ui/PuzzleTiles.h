@@ -31,8 +31,8 @@ void DrawTile(QPainter& painter, const QRect& tile, Standing standing, int line,
 QRgb NotSolvedColour(const QPalette& palette);
 
 // "No.0123 — best 9 — fewest 7".
-QString FiguresText(int number, const PuzzleFigures& figures);
+QString FiguresText(int number, const MapFigures& figures);
 // "Puzzle 123, solved in 9, fewest 7", and ", current" for the current one.
-QString TileName(int number, const PuzzleFigures& figures, bool current);
+QString TileName(int number, const MapFigures& figures, bool current);
 
 } // namespace vorlo

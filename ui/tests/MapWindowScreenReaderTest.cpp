@@ -5,7 +5,7 @@
 
 #include "model/PuzzleFiles.h"
 #include "ui/PuzzleGrid.h"
-#include "ui/PuzzleMap.h"
+#include "ui/MapWindow.h"
 
 #include <QAccessible>
 #include <QMetaEnum>
@@ -34,23 +34,23 @@ void Record(QAccessibleEvent* event) {
 
 class FakeSource : public PuzzleMapSource {
 public:
-    std::vector<PuzzleFigures> figures =
-        std::vector<PuzzleFigures>(PuzzleCount, {Standing::NotSolved, 20, false, 5});
+    std::vector<MapFigures> figures =
+        std::vector<MapFigures>(PuzzleCount, {Standing::NotSolved, 20, false, 5});
     int current = 42;
 
-    std::vector<PuzzleFigures> AllFigures() const override { return figures; }
+    std::vector<MapFigures> AllFigures() const override { return figures; }
     int CurrentNumber() const override { return current; }
     void GoTo(int number) override { current = number; }
 };
 
 } // namespace
 
-class PuzzleMapScreenReaderTest : public QObject {
+class MapWindowScreenReaderTest : public QObject {
     Q_OBJECT
 
 private:
     FakeSource source_;
-    std::unique_ptr<PuzzleMap> map_;
+    std::unique_ptr<MapWindow> map_;
     QAccessible::UpdateHandler previous_ = nullptr;
 
     QStringList EventsOf(const std::function<void()>& act) {
@@ -69,7 +69,7 @@ private slots:
 
     void init() {
         source_ = FakeSource();
-        map_ = std::make_unique<PuzzleMap>(source_, nullptr);
+        map_ = std::make_unique<MapWindow>(source_, nullptr);
         recorded.clear();
         previous_ = QAccessible::installUpdateHandler(Record);
     }
@@ -113,5 +113,5 @@ private slots:
 
 } // namespace vorlo
 
-QTEST_MAIN(vorlo::PuzzleMapScreenReaderTest)
-#include "PuzzleMapScreenReaderTest.moc"
+QTEST_MAIN(vorlo::MapWindowScreenReaderTest)
+#include "MapWindowScreenReaderTest.moc"

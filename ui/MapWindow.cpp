@@ -1,4 +1,4 @@
-#include "ui/PuzzleMap.h"
+#include "ui/MapWindow.h"
 
 #include "model/PuzzleFiles.h"
 #include "ui/ErrorBox.h"
@@ -6,7 +6,8 @@
 #include "ui/Pictures.h"
 #include "ui/PuzzleGrid.h"
 #include "ui/PuzzleTiles.h"
-#include "ui/Screen.h"
+#include "session/Placement.h"
+#include "ui/DevicePixels.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -79,7 +80,7 @@ private:
 
 } // namespace
 
-PuzzleMap::PuzzleMap(PuzzleMapSource& source, QWidget* owner)
+MapWindow::MapWindow(PuzzleMapSource& source, QWidget* owner)
     : QWidget(owner, Qt::Window), source_(source) {
     setWindowIcon(MainIcon());
     // Closing the main window ends the program even while the map is open.
@@ -102,14 +103,14 @@ PuzzleMap::PuzzleMap(PuzzleMapSource& source, QWidget* owner)
     layout->addWidget(Legend);
     layout->addWidget(Grid, 1);
     layout->addLayout(bottom);
-    connect(Grid, &PuzzleGrid::Activated, this, &PuzzleMap::Go);
-    connect(Grid, &PuzzleGrid::FocusMoved, this, &PuzzleMap::ShowFigures);
-    connect(Grid, &PuzzleGrid::PointerMoved, this, &PuzzleMap::ShowFigures);
-    connect(NextUnsolved, &QPushButton::clicked, this, &PuzzleMap::GoToNextUnsolved);
+    connect(Grid, &PuzzleGrid::Activated, this, &MapWindow::Go);
+    connect(Grid, &PuzzleGrid::FocusMoved, this, &MapWindow::ShowFigures);
+    connect(Grid, &PuzzleGrid::PointerMoved, this, &MapWindow::ShowFigures);
+    connect(NextUnsolved, &QPushButton::clicked, this, &MapWindow::GoToNextUnsolved);
 }
 
-void PuzzleMap::Refresh() {
-    std::vector<PuzzleFigures> figures = source_.AllFigures();
+void MapWindow::Refresh() {
+    std::vector<MapFigures> figures = source_.AllFigures();
     figures.resize(PuzzleCount);
     const int current = source_.CurrentNumber();
     solved_ = static_cast<int>(std::count_if(figures.begin(), figures.end(), [](const auto& f) {
@@ -127,7 +128,7 @@ void PuzzleMap::Refresh() {
     ShowFigures();
 }
 
-void PuzzleMap::Open() {
+void MapWindow::Open() {
     Refresh();
     Grid->SetFocused(Grid->Current());
     if (!placed_ && parentWidget()) {
@@ -143,7 +144,7 @@ void PuzzleMap::Open() {
     Counts->SetText(Counts->text());
 }
 
-std::optional<int> PuzzleMap::NextUnsolvedNumber() const {
+std::optional<int> MapWindow::NextUnsolvedNumber() const {
     for (int step = 1; step <= PuzzleCount; ++step) {
         const int number = (Grid->Current() - 1 + step) % PuzzleCount + 1;
         if (Grid->Figures(number).standing == Standing::NotSolved)
@@ -154,7 +155,7 @@ std::optional<int> PuzzleMap::NextUnsolvedNumber() const {
 
 // As from the game's own menus; never while a box of the game waits for the
 // player, which an assistive technology's action could reach.
-void PuzzleMap::Go(int number) {
+void MapWindow::Go(int number) {
     if (QApplication::activeModalWidget())
         return;
     bool gone = false;
@@ -166,17 +167,17 @@ void PuzzleMap::Go(int number) {
         close();
 }
 
-void PuzzleMap::GoToNextUnsolved() {
+void MapWindow::GoToNextUnsolved() {
     if (const std::optional<int> number = NextUnsolvedNumber())
         Go(*number);
 }
 
-void PuzzleMap::ShowFigures() {
+void MapWindow::ShowFigures() {
     const int number = Grid->Pointed() ? Grid->Pointed() : Grid->Focused();
     Figures->setText(FiguresText(number, Grid->Figures(number)));
 }
 
-void PuzzleMap::keyPressEvent(QKeyEvent* event) {
+void MapWindow::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_N && !(event->modifiers() & ~Qt::KeypadModifier)) {
         GoToNextUnsolved();
         return;

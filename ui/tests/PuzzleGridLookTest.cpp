@@ -7,7 +7,7 @@
 #include "model/PuzzleFiles.h"
 #include "ui/PuzzleGrid.h"
 #include "ui/PuzzleTiles.h"
-#include "ui/Screen.h"
+#include "ui/DevicePixels.h"
 
 #include <QApplication>
 #include <QTest>
@@ -61,7 +61,7 @@ QPalette DarkPalette() {
 
 } // namespace
 
-class PuzzleMapLookTest : public QObject {
+class PuzzleGridLookTest : public QObject {
     Q_OBJECT
 
 private:
@@ -76,7 +76,7 @@ private:
         grid_ = std::make_unique<PuzzleGrid>();
         grid_->setFocusPolicy(Qt::NoFocus);
         grid_->setPalette(palette);
-        std::vector<PuzzleFigures> figures(PuzzleCount);
+        std::vector<MapFigures> figures(PuzzleCount);
         for (int n = 1; n <= 100; ++n)
             figures[n - 1].standing = n <= 50 ? Standing::Solved : Standing::Perfect;
         grid_->SetFigures(figures, PuzzleCount);
@@ -154,7 +154,7 @@ private slots:
     void theRingsLieInTheGap() {
         QImage image = Shot(QApplication::palette());
         QVERIFY(!image.isNull());
-        std::vector<PuzzleFigures> figures(PuzzleCount);
+        std::vector<MapFigures> figures(PuzzleCount);
         for (int n = 1; n <= 50; ++n)
             figures[n - 1].standing = Standing::Solved;
         grid_->SetFigures(figures, 2);
@@ -184,5 +184,5 @@ private slots:
 
 } // namespace vorlo
 
-QTEST_MAIN(vorlo::PuzzleMapLookTest)
-#include "PuzzleMapLookTest.moc"
+QTEST_MAIN(vorlo::PuzzleGridLookTest)
+#include "PuzzleGridLookTest.moc"

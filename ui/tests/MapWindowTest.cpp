@@ -2,7 +2,7 @@
 // focus, going to a puzzle or not, Next unsolved, the counts and figures it
 // shows, and its tiles as assistive technology sees them.
 
-#include "ui/PuzzleMap.h"
+#include "ui/MapWindow.h"
 
 #include "UiTestSupport.h"
 #include "model/InOutError.h"
@@ -23,13 +23,13 @@ namespace {
 // Every puzzle not solved, best 20, fewest 5, unless a test says otherwise.
 class FakeSource : public PuzzleMapSource {
 public:
-    std::vector<PuzzleFigures> figures =
-        std::vector<PuzzleFigures>(PuzzleCount, {Standing::NotSolved, 20, false, 5});
+    std::vector<MapFigures> figures =
+        std::vector<MapFigures>(PuzzleCount, {Standing::NotSolved, 20, false, 5});
     int current = 1;
     QList<int> wentTo;
     bool failing = false;
 
-    std::vector<PuzzleFigures> AllFigures() const override {
+    std::vector<MapFigures> AllFigures() const override {
         if (failing)
             throw EInOutError(InOutCode::FileNotFound);
         return figures;
@@ -51,16 +51,16 @@ public:
 
 } // namespace vorlo
 
-Q_DECLARE_METATYPE(vorlo::PuzzleFigures)
+Q_DECLARE_METATYPE(vorlo::MapFigures)
 
 namespace vorlo {
 
-class PuzzleMapTest : public QObject {
+class MapWindowTest : public QObject {
     Q_OBJECT
 
 private:
     FakeSource source_;
-    std::unique_ptr<PuzzleMap> map_;
+    std::unique_ptr<MapWindow> map_;
 
     PuzzleGrid& Grid() const { return *map_->Grid; }
 
@@ -89,7 +89,7 @@ private:
 private slots:
     void init() {
         source_ = FakeSource();
-        map_ = std::make_unique<PuzzleMap>(source_, nullptr);
+        map_ = std::make_unique<MapWindow>(source_, nullptr);
     }
     void cleanup() { map_.reset(); }
 
@@ -305,25 +305,25 @@ private slots:
     }
 
     void eachTileIsNamedByItsNumberAndStanding_data() {
-        QTest::addColumn<PuzzleFigures>("figures");
+        QTest::addColumn<MapFigures>("figures");
         QTest::addColumn<int>("number");
         QTest::addColumn<QString>("name");
-        QTest::newRow("not solved") << PuzzleFigures{Standing::NotSolved, 25, false, 7} << 123
+        QTest::newRow("not solved") << MapFigures{Standing::NotSolved, 25, false, 7} << 123
                                     << "Puzzle 123, not solved, best 25, fewest 7";
-        QTest::newRow("solved for a record") << PuzzleFigures{Standing::Solved, 9, true, 7} << 123
+        QTest::newRow("solved for a record") << MapFigures{Standing::Solved, 9, true, 7} << 123
                                              << "Puzzle 123, solved in 9, fewest 7";
-        QTest::newRow("solved over the best") << PuzzleFigures{Standing::Solved, 25, false, 7}
+        QTest::newRow("solved over the best") << MapFigures{Standing::Solved, 25, false, 7}
                                               << 123 << "Puzzle 123, solved, best 25, fewest 7";
-        QTest::newRow("perfect") << PuzzleFigures{Standing::Perfect, 7, true, 7} << 2000
+        QTest::newRow("perfect") << MapFigures{Standing::Perfect, 7, true, 7} << 2000
                                  << "Puzzle 2000, perfect, solved in 7, fewest 7";
-        QTest::newRow("no solution") << PuzzleFigures{Standing::NotSolved, 10, false, {}} << 1
+        QTest::newRow("no solution") << MapFigures{Standing::NotSolved, 10, false, {}} << 1
                                      << "Puzzle 1, not solved, best 10, no solution";
-        QTest::newRow("current") << PuzzleFigures{Standing::NotSolved, 10, false, 3} << 50
+        QTest::newRow("current") << MapFigures{Standing::NotSolved, 10, false, 3} << 50
                                  << "Puzzle 50, not solved, best 10, fewest 3, current";
     }
 
     void eachTileIsNamedByItsNumberAndStanding() {
-        QFETCH(PuzzleFigures, figures);
+        QFETCH(MapFigures, figures);
         QFETCH(int, number);
         QFETCH(QString, name);
         source_.figures[number - 1] = figures;
@@ -347,5 +347,5 @@ private slots:
 
 } // namespace vorlo
 
-QTEST_MAIN(vorlo::PuzzleMapTest)
-#include "PuzzleMapTest.moc"
+QTEST_MAIN(vorlo::MapWindowTest)
+#include "MapWindowTest.moc"

@@ -25,11 +25,11 @@ namespace vorlo {
 class PuzzleGrid;
 class TLabel;
 
-class PuzzleMap : public QWidget {
+class MapWindow : public QWidget {
     Q_OBJECT
 
 public:
-    PuzzleMap(PuzzleMapSource& source, QWidget* owner);
+    MapWindow(PuzzleMapSource& source, QWidget* owner);
 
     // Reads every puzzle's figures, then shows the map with the focus on the
     // current puzzle: beside the owner the first time, later where the
