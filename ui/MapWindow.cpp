@@ -1,13 +1,14 @@
 #include "ui/MapWindow.h"
 
+#include "game/Game.h"
 #include "model/PuzzleFiles.h"
+#include "session/Placement.h"
+#include "ui/DevicePixels.h"
 #include "ui/ErrorBox.h"
 #include "ui/Label.h"
 #include "ui/Pictures.h"
 #include "ui/PuzzleGrid.h"
 #include "ui/PuzzleTiles.h"
-#include "session/Placement.h"
-#include "ui/DevicePixels.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -16,15 +17,13 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <algorithm>
 #include <array>
-#include <cmath>
 
 namespace vorlo {
 
 namespace {
 
-// Each standing's tile beside its word, drawn as the grid draws it.
+// Each state's tile beside its word, drawn as the grid draws it.
 class MapLegend : public QWidget {
 public:
     explicit MapLegend(QWidget* parent) : QWidget(parent) {
@@ -55,8 +54,8 @@ protected:
             painter.save();
             UseDevicePixels(painter);
             // Square whatever the rounding of its corners.
-            DrawTile(painter, QRect(tile.topLeft(), QSize(tile.width(), tile.width())),
-                     entry.standing, line, palette());
+            DrawTile(painter, QRect(tile.topLeft(), QSize(tile.width(), tile.width())), entry.state,
+                     line, palette());
             painter.restore();
             x += TileSize + Space;
             painter.setPen(palette().color(QPalette::WindowText));
@@ -68,20 +67,32 @@ protected:
 
 private:
     struct Entry {
-        Standing standing;
+        PuzzleState state;
         QString word;
     };
     static constexpr int TileSize = 10;
     static constexpr int Space = 4;
-    const std::array<Entry, 3> Entries{{{Standing::NotSolved, QStringLiteral("not solved")},
-                                        {Standing::Solved, QStringLiteral("solved")},
-                                        {Standing::Perfect, QStringLiteral("perfect")}}};
+    const std::array<Entry, 3> Entries{{{PuzzleState::NotSolved, QStringLiteral("not solved")},
+                                        {PuzzleState::Solved, QStringLiteral("solved")},
+                                        {PuzzleState::Perfect, QStringLiteral("perfect")}}};
 };
 
 } // namespace
 
-MapWindow::MapWindow(PuzzleMapSource& source, QWidget* owner)
-    : QWidget(owner, Qt::Window), source_(source) {
+const PuzzleMap& GameMapSource::Map() {
+    return game_.Map();
+}
+
+int GameMapSource::CurrentNumber() const {
+    return game_.State().CurrentNumber;
+}
+
+void GameMapSource::GoTo(std::int16_t number) {
+    game_.FileGoTo(number);
+}
+
+MapWindow::MapWindow(std::unique_ptr<MapSource> source, QWidget* owner)
+    : QWidget(owner, Qt::Window), source_(std::move(source)) {
     setWindowIcon(MainIcon());
     // Closing the main window ends the program even while the map is open.
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -110,21 +121,23 @@ MapWindow::MapWindow(PuzzleMapSource& source, QWidget* owner)
 }
 
 void MapWindow::Refresh() {
-    std::vector<MapFigures> figures = source_.AllFigures();
-    figures.resize(PuzzleCount);
-    const int current = source_.CurrentNumber();
-    solved_ = static_cast<int>(std::count_if(figures.begin(), figures.end(), [](const auto& f) {
-        return f.standing != Standing::NotSolved;
-    }));
-    perfect_ = static_cast<int>(std::count_if(figures.begin(), figures.end(), [](const auto& f) {
-        return f.standing == Standing::Perfect;
-    }));
+    const PuzzleMap& map = source_->Map();
+    const int current = source_->CurrentNumber();
+    if (&map == shownMap_ && map.Revision() == shownRevision_ && current == Grid->Current())
+        return;
+    std::vector<PuzzleFigures> figures(PuzzleCount);
+    for (std::int16_t k = 1; k <= PuzzleCount; ++k)
+        figures[k - 1] = map.At(k);
     Grid->SetFigures(std::move(figures), current);
-    setWindowTitle(
-        QStringLiteral("Vorlo! Puzzles — %1 of %2 solved").arg(solved_).arg(PuzzleCount));
-    Counts->SetText(
-        QStringLiteral("Solved %1 of %2, perfect %3").arg(solved_).arg(PuzzleCount).arg(perfect_));
-    NextUnsolved->setEnabled(solved_ < PuzzleCount);
+    shownMap_ = &map;
+    shownRevision_ = map.Revision();
+    const int solved = map.SolvedCount();
+    setWindowTitle(QStringLiteral("Vorlo! Puzzles — %1 of %2 solved").arg(solved).arg(PuzzleCount));
+    Counts->SetText(QStringLiteral("Solved %1 of %2, perfect %3")
+                        .arg(solved)
+                        .arg(PuzzleCount)
+                        .arg(map.PerfectCount()));
+    NextUnsolved->setEnabled(solved < PuzzleCount);
     ShowFigures();
 }
 
@@ -144,15 +157,6 @@ void MapWindow::Open() {
     Counts->SetText(Counts->text());
 }
 
-std::optional<int> MapWindow::NextUnsolvedNumber() const {
-    for (int step = 1; step <= PuzzleCount; ++step) {
-        const int number = (Grid->Current() - 1 + step) % PuzzleCount + 1;
-        if (Grid->Figures(number).standing == Standing::NotSolved)
-            return number;
-    }
-    return std::nullopt;
-}
-
 // As from the game's own menus; never while a box of the game waits for the
 // player, which an assistive technology's action could reach.
 void MapWindow::Go(int number) {
@@ -160,7 +164,7 @@ void MapWindow::Go(int number) {
         return;
     bool gone = false;
     Guarded([&] {
-        source_.GoTo(number);
+        source_->GoTo(static_cast<std::int16_t>(number));
         gone = true;
     });
     if (gone)
@@ -168,7 +172,11 @@ void MapWindow::Go(int number) {
 }
 
 void MapWindow::GoToNextUnsolved() {
-    if (const std::optional<int> number = NextUnsolvedNumber())
+    std::optional<std::int16_t> number;
+    Guarded([&] {
+        number = source_->Map().FirstUnsolvedAfter(static_cast<std::int16_t>(Grid->Current()));
+    });
+    if (number)
         Go(*number);
 }
 

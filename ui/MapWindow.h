@@ -13,9 +13,10 @@
 // through 2000 tiles, that would make every move take seconds. The counts
 // are a live label instead, read out as the map opens and as they change.
 
-#include "ui/PuzzleMapSource.h"
+#include "game/PuzzleMap.h"
 
 #include <QWidget>
+#include <memory>
 
 class QLabel;
 class QPushButton;
@@ -25,24 +26,48 @@ namespace vorlo {
 class PuzzleGrid;
 class TLabel;
 
+// What the map asks of the game; the main window answers from the play
+// logic, tests from figures of their own.
+class MapSource {
+public:
+    virtual ~MapSource() = default;
+
+    // The figures of every puzzle, kept up to date by the game. Loading them
+    // may fail with EInOutError.
+    virtual const PuzzleMap& Map() = 0;
+    virtual int CurrentNumber() const = 0;
+    // As Go to does: the puzzle loaded and its number stored.
+    virtual void GoTo(std::int16_t number) = 0;
+};
+
+class Game;
+
+// The play logic's answers.
+class GameMapSource : public MapSource {
+public:
+    explicit GameMapSource(Game& game) : game_(game) {}
+
+    const PuzzleMap& Map() override;
+    int CurrentNumber() const override;
+    void GoTo(std::int16_t number) override;
+
+private:
+    Game& game_;
+};
+
 class MapWindow : public QWidget {
     Q_OBJECT
 
 public:
-    MapWindow(PuzzleMapSource& source, QWidget* owner);
+    MapWindow(std::unique_ptr<MapSource> source, QWidget* owner);
 
-    // Reads every puzzle's figures, then shows the map with the focus on the
+    // Shows the figures as the source has them now, with the focus on the
     // current puzzle: beside the owner the first time, later where the
-    // player left it. A failure to read leaves the map as it was.
+    // player left it. A failure to load them shows nothing.
     void Open();
-    // Reads the figures afresh; the focus stays where it is.
+    // Shows what changed in the figures and the current puzzle since they
+    // were last shown; the focus stays where it is.
     void Refresh();
-
-    int SolvedCount() const { return solved_; }
-    int PerfectCount() const { return perfect_; }
-    // The first puzzle after the current one that is not solved, after 2000
-    // going on with 1; nothing when every puzzle is solved.
-    std::optional<int> NextUnsolvedNumber() const;
 
     TLabel* Counts;
     QWidget* Legend;
@@ -58,9 +83,10 @@ private:
     void GoToNextUnsolved();
     void ShowFigures();
 
-    PuzzleMapSource& source_;
-    int solved_ = 0;
-    int perfect_ = 0;
+    const std::unique_ptr<MapSource> source_;
+    // What the figures shown are, to tell whether there is anything new.
+    const PuzzleMap* shownMap_ = nullptr;
+    unsigned shownRevision_ = 0;
     bool placed_ = false;
 };
 

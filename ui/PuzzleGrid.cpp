@@ -2,9 +2,9 @@
 
 #include "model/PuzzleFiles.h"
 #include "ui/AccessiblePuzzleGrid.h"
+#include "ui/DevicePixels.h"
 #include "ui/KeyboardCursor.h"
 #include "ui/PuzzleTiles.h"
-#include "ui/DevicePixels.h"
 
 #include <QAccessible>
 #include <QKeyEvent>
@@ -92,7 +92,7 @@ PuzzleGrid::Metrics PuzzleGrid::DeviceMetrics(int columns) const {
     return m;
 }
 
-void PuzzleGrid::SetFigures(std::vector<MapFigures> figures, int current) {
+void PuzzleGrid::SetFigures(std::vector<PuzzleFigures> figures, int current) {
     figures.resize(PuzzleCount);
     std::vector<int> renamed;
     if (QAccessible::isActive())
@@ -233,8 +233,8 @@ void PuzzleGrid::paintEvent(QPaintEvent* event) {
                          Qt::AlignRight | Qt::AlignVCenter, QString::number(row * columns_ + 1));
         for (int column = 0; column < columns_; ++column) {
             const int number = row * columns_ + column + 1;
-            DrawTile(painter, QRect(m.TileX(column), y, m.tile, m.tile),
-                     figures_[number - 1].standing, m.line, colours);
+            DrawTile(painter, QRect(m.TileX(column), y, m.tile, m.tile), figures_[number - 1].State,
+                     m.line, colours);
         }
     }
     const auto ringAround = [&](int number, int distance, int width, const QColor& colour) {

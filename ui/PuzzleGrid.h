@@ -17,7 +17,7 @@
 // assistive technology it is a list whose items, one per puzzle, are made
 // only when a client asks for them.
 
-#include "ui/PuzzleMapSource.h"
+#include "game/PuzzleMap.h"
 
 #include <QAbstractScrollArea>
 #include <vector>
@@ -31,8 +31,8 @@ public:
     explicit PuzzleGrid(QWidget* parent = nullptr);
 
     // figures[k - 1] are puzzle k's.
-    void SetFigures(std::vector<MapFigures> figures, int current);
-    const MapFigures& Figures(int number) const { return figures_[number - 1]; }
+    void SetFigures(std::vector<PuzzleFigures> figures, int current);
+    const PuzzleFigures& Figures(int number) const { return figures_[number - 1]; }
     int Current() const { return current_; }
 
     int Focused() const { return focused_; }
@@ -82,7 +82,7 @@ private:
     void SetPointed(int number);
     void TellFocus();
 
-    std::vector<MapFigures> figures_;
+    std::vector<PuzzleFigures> figures_;
     int current_ = 1;
     int focused_ = 1;
     int pointed_ = 0;

@@ -9,9 +9,14 @@ namespace vorlo {
 
 namespace {
 
-QString Fewest(const MapFigures& figures) {
-    return figures.fewest ? QStringLiteral("fewest %1").arg(*figures.fewest)
+QString Fewest(const PuzzleFigures& figures) {
+    return figures.Fewest ? QStringLiteral("fewest %1").arg(*figures.Fewest)
                           : QStringLiteral("no solution");
+}
+
+bool OwnBest(int number, const PuzzleFigures& figures) {
+    return DerivedState(figures.Best, FreshBestSteps(number), figures.Fewest,
+                        PuzzleState::NotSolved) != PuzzleState::NotSolved;
 }
 
 } // namespace
@@ -23,10 +28,10 @@ QRgb NotSolvedColour(const QPalette& palette) {
                 (text.blue() + base.blue()) / 2);
 }
 
-void DrawTile(QPainter& painter, const QRect& tile, Standing standing, int line,
+void DrawTile(QPainter& painter, const QRect& tile, PuzzleState state, int line,
               const QPalette& palette) {
-    switch (standing) {
-    case Standing::NotSolved: {
+    switch (state) {
+    case PuzzleState::NotSolved: {
         const QColor outline(NotSolvedColour(palette));
         painter.fillRect(tile.left(), tile.top(), tile.width(), line, outline);
         painter.fillRect(tile.left(), tile.bottom() + 1 - line, tile.width(), line, outline);
@@ -34,10 +39,10 @@ void DrawTile(QPainter& painter, const QRect& tile, Standing standing, int line,
         painter.fillRect(tile.right() + 1 - line, tile.top(), line, tile.height(), outline);
         return;
     }
-    case Standing::Solved:
+    case PuzzleState::Solved:
         painter.fillRect(tile, QColor(SolvedColour));
         return;
-    case Standing::Perfect: {
+    case PuzzleState::Perfect: {
         painter.fillRect(tile, QColor(PerfectColour));
         // Two fifths of the tile, as much on every side of it.
         const int inset = tile.width() * 3 / 10;
@@ -52,25 +57,27 @@ void DrawTile(QPainter& painter, const QRect& tile, Standing standing, int line,
     }
 }
 
-QString FiguresText(int number, const MapFigures& figures) {
+QString FiguresText(int number, const PuzzleFigures& figures) {
     return QStringLiteral("No.%1 — best %2 — %3")
         .arg(QString::fromStdString(PaddedNumber(number, 4)))
-        .arg(figures.best)
+        .arg(figures.Best)
         .arg(Fewest(figures));
 }
 
-QString TileName(int number, const MapFigures& figures, bool current) {
+QString TileName(int number, const PuzzleFigures& figures, bool current) {
     QString name = QStringLiteral("Puzzle %1, ").arg(number);
-    switch (figures.standing) {
-    case Standing::NotSolved:
-        name += QStringLiteral("not solved, best %1").arg(figures.best);
+    switch (figures.State) {
+    case PuzzleState::NotSolved:
+        name += QStringLiteral("not solved, best %1").arg(figures.Best);
         break;
-    case Standing::Solved:
-        name += figures.ownBest ? QStringLiteral("solved in %1").arg(figures.best)
-                                : QStringLiteral("solved, best %1").arg(figures.best);
+    case PuzzleState::Solved:
+        name += OwnBest(number, figures) ? QStringLiteral("solved in %1").arg(figures.Best)
+                                         : QStringLiteral("solved, best %1").arg(figures.Best);
         break;
-    case Standing::Perfect:
-        name += QStringLiteral("perfect, solved in %1").arg(figures.best);
+    // In the fewest presses, as its name says, whatever the best says.
+    case PuzzleState::Perfect:
+        name += figures.Fewest ? QStringLiteral("perfect, solved in %1").arg(*figures.Fewest)
+                               : QStringLiteral("perfect");
         break;
     }
     name += QStringLiteral(", ") + Fewest(figures);

@@ -3,12 +3,12 @@
 // One puzzle of the map as it is seen and as it is heard: its tile, drawn in
 // device pixels, and the words for its figures.
 //
-// The three standings differ by shape as well as by colour, so that they
+// The three states differ by shape as well as by colour, so that they
 // read in grey and under a dark theme alike: not solved is a hollow square
 // in a tone between the theme's text and its background, solved a green
 // square, perfect a gold square with a black disc in its middle.
 
-#include "ui/PuzzleMapSource.h"
+#include "game/PuzzleMap.h"
 
 #include <QRgb>
 #include <QString>
@@ -25,14 +25,16 @@ inline constexpr QRgb PerfectDisc = 0xff000000;
 
 // tile in device pixels of a painter that takes device coordinates; line is
 // the width of a line one logical pixel wide (DeviceLine).
-void DrawTile(QPainter& painter, const QRect& tile, Standing standing, int line,
+void DrawTile(QPainter& painter, const QRect& tile, PuzzleState state, int line,
               const QPalette& palette);
 // The hollow square's tone.
 QRgb NotSolvedColour(const QPalette& palette);
 
 // "No.0123 — best 9 — fewest 7".
-QString FiguresText(int number, const MapFigures& figures);
+QString FiguresText(int number, const PuzzleFigures& figures);
 // "Puzzle 123, solved in 9, fewest 7", and ", current" for the current one.
-QString TileName(int number, const MapFigures& figures, bool current);
+// "Solved in" where the best is a count of the player's, a record that tells
+// of a win; "best" where it is still the number to beat.
+QString TileName(int number, const PuzzleFigures& figures, bool current);
 
 } // namespace vorlo

@@ -3,7 +3,8 @@
 // The main window: the board of 25 speed buttons, the problem-number and
 // steps labels and the menus File, Random and Help. File holds every command
 // on the puzzle being played: besides Restart, Next and Previous, Go to
-// puzzle, Undo, Redo and Hint. It owns the game but
+// puzzle, All puzzles (the map of every puzzle), Undo, Redo and Hint. It
+// owns the game but
 // keeps no play state of its own: every player action, by mouse or by
 // keyboard, enters one handler, which calls one play operation inside the
 // catch-all, and the play logic draws through the GameView.
@@ -23,6 +24,7 @@ namespace vorlo {
 
 class GoToPuzzleBox;
 class HelpWindow;
+class MapWindow;
 class KeyboardCursor;
 class TAbout_vorlo;
 class TLabel;
@@ -53,6 +55,7 @@ public:
     void Next1Click();
     void Previous1Click();
     void GoTo1Click();
+    void AllPuzzles1Click();
     void Undo1Click();
     void Redo1Click();
     void Hint1Click();
@@ -80,6 +83,8 @@ public:
     QAction* Redo1;
     QAction* Hint1;
     GoToPuzzleBox* GoToBox = nullptr; // made when first asked for
+    QAction* AllPuzzles1;
+    MapWindow* Map = nullptr; // made when first asked for
     QMenu* Random1;
     QAction* Restart2;
     QAction* Level51;
@@ -110,6 +115,7 @@ private:
     void CreateBoard(QWidget* client);
     void CreateLabels(QWidget* client);
     void CreateMenus();
+    void FollowOnMap();
 
     TAbout_vorlo* About_vorlo = nullptr;
     Game game_;

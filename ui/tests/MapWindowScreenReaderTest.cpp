@@ -3,9 +3,10 @@
 // is told on the tile it lands on, with the tile's name; a tile whose
 // figures change is told renamed, and no other.
 
+#include "FakeMapSource.h"
 #include "model/PuzzleFiles.h"
-#include "ui/PuzzleGrid.h"
 #include "ui/MapWindow.h"
+#include "ui/PuzzleGrid.h"
 
 #include <QAccessible>
 #include <QMetaEnum>
@@ -32,24 +33,13 @@ void Record(QAccessibleEvent* event) {
                     (object->state().focused ? QStringLiteral(" focused") : QString());
 }
 
-class FakeSource : public PuzzleMapSource {
-public:
-    std::vector<MapFigures> figures =
-        std::vector<MapFigures>(PuzzleCount, {Standing::NotSolved, 20, false, 5});
-    int current = 42;
-
-    std::vector<MapFigures> AllFigures() const override { return figures; }
-    int CurrentNumber() const override { return current; }
-    void GoTo(int number) override { current = number; }
-};
-
 } // namespace
 
 class MapWindowScreenReaderTest : public QObject {
     Q_OBJECT
 
 private:
-    FakeSource source_;
+    test::FakeMapSource* source_ = nullptr; // the map's own
     std::unique_ptr<MapWindow> map_;
     QAccessible::UpdateHandler previous_ = nullptr;
 
@@ -68,8 +58,10 @@ private slots:
     }
 
     void init() {
-        source_ = FakeSource();
-        map_ = std::make_unique<MapWindow>(source_, nullptr);
+        auto source = std::make_unique<test::FakeMapSource>();
+        source->current = 42;
+        source_ = source.get();
+        map_ = std::make_unique<MapWindow>(std::move(source), nullptr);
         recorded.clear();
         previous_ = QAccessible::installUpdateHandler(Record);
     }
@@ -82,16 +74,16 @@ private slots:
     void openingTellsTheCurrentPuzzleFocused() {
         map_->Open();
         QTRY_COMPARE(recorded.value(recorded.size() - 1),
-                     "Focus Puzzle 42, not solved, best 20, fewest 5, current focused");
+                     "Focus Puzzle 42, not solved, best 50, fewest 1, current focused");
     }
 
     void eachMoveTellsTheNewTileOnly() {
         map_->Open();
         QTRY_COMPARE(recorded.size(), 1);
         QCOMPARE(EventsOf([this] { Key(Qt::Key_Right); }),
-                 QStringList{"Focus Puzzle 43, not solved, best 20, fewest 5 focused"});
+                 QStringList{"Focus Puzzle 43, not solved, best 50, fewest 1 focused"});
         QCOMPARE(EventsOf([this] { Key(Qt::Key_Home); }),
-                 QStringList{"Focus Puzzle 1, not solved, best 20, fewest 5 focused"});
+                 QStringList{"Focus Puzzle 1, not solved, best 10, fewest 1 focused"});
         QCOMPARE(EventsOf([this] { Key(Qt::Key_Left); }), QStringList());
     }
 
@@ -101,12 +93,12 @@ private slots:
         map_->Open();
         QTRY_COMPARE(recorded.size(), 1);
         QAccessible::queryAccessibleInterface(map_->Grid)->child(43 - 1)->text(QAccessible::Name);
-        source_.figures[42 - 1] = {Standing::Solved, 9, true, 5};
-        source_.figures[1500 - 1] = {Standing::Perfect, 5, true, 5};
-        source_.current = 43;
+        source_->Record(42, 9);
+        source_->Record(1500, 1);
+        source_->current = 43;
         QCOMPARE(EventsOf([this] { map_->Refresh(); }),
-                 (QStringList{"NameChanged Puzzle 42, solved in 9, fewest 5 focused",
-                              "NameChanged Puzzle 43, not solved, best 20, fewest 5, current"}));
+                 (QStringList{"NameChanged Puzzle 42, solved in 9, fewest 1 focused",
+                              "NameChanged Puzzle 43, not solved, best 50, fewest 1, current"}));
         QCOMPARE(EventsOf([this] { map_->Refresh(); }), QStringList());
     }
 };

@@ -4,6 +4,7 @@
 
 #include "ui/MapWindow.h"
 
+#include "FakeMapSource.h"
 #include "UiTestSupport.h"
 #include "model/InOutError.h"
 #include "model/PuzzleFiles.h"
@@ -18,48 +19,13 @@
 
 namespace vorlo {
 
-namespace {
-
-// Every puzzle not solved, best 20, fewest 5, unless a test says otherwise.
-class FakeSource : public PuzzleMapSource {
-public:
-    std::vector<MapFigures> figures =
-        std::vector<MapFigures>(PuzzleCount, {Standing::NotSolved, 20, false, 5});
-    int current = 1;
-    QList<int> wentTo;
-    bool failing = false;
-
-    std::vector<MapFigures> AllFigures() const override {
-        if (failing)
-            throw EInOutError(InOutCode::FileNotFound);
-        return figures;
-    }
-    int CurrentNumber() const override { return current; }
-    void GoTo(int number) override {
-        if (failing)
-            throw EInOutError(InOutCode::FileNotFound);
-        wentTo << number;
-        current = number;
-    }
-
-    void Solve(int number, int best, Standing standing = Standing::Solved) {
-        figures[number - 1] = {standing, best, true, 5};
-    }
-};
-
-} // namespace
-
-} // namespace vorlo
-
-Q_DECLARE_METATYPE(vorlo::MapFigures)
-
-namespace vorlo {
+using test::FakeMapSource;
 
 class MapWindowTest : public QObject {
     Q_OBJECT
 
 private:
-    FakeSource source_;
+    FakeMapSource* source_ = nullptr; // the map's own
     std::unique_ptr<MapWindow> map_;
 
     PuzzleGrid& Grid() const { return *map_->Grid; }
@@ -67,7 +33,7 @@ private:
     // Open on current, at a size that shows ten rows, of 50 puzzles each, or
     // in the narrowest width.
     void OpenOn(int current, bool narrow = false) {
-        source_.current = current;
+        source_->current = current;
         map_->Open();
         QVERIFY(QTest::qWaitForWindowExposed(map_.get()));
         const int frame = 2 * Grid().frameWidth();
@@ -88,8 +54,9 @@ private:
 
 private slots:
     void init() {
-        source_ = FakeSource();
-        map_ = std::make_unique<MapWindow>(source_, nullptr);
+        auto source = std::make_unique<FakeMapSource>(QList<int>{124});
+        source_ = source.get();
+        map_ = std::make_unique<MapWindow>(std::move(source), nullptr);
     }
     void cleanup() { map_.reset(); }
 
@@ -134,7 +101,7 @@ private slots:
         Key(key);
         QCOMPARE(Grid().Focused(), to);
         QVERIFY(Grid().viewport()->rect().contains(Grid().TileRect(to)));
-        QVERIFY(source_.wentTo.isEmpty());
+        QVERIFY(source_->wentTo.isEmpty());
         QVERIFY(map_->isVisible());
     }
 
@@ -149,7 +116,7 @@ private slots:
         OpenOn(100);
         Key(Qt::Key_Down);
         Key(Qt::Key_Return);
-        QCOMPARE(source_.wentTo, QList<int>{150});
+        QCOMPARE(source_->wentTo, QList<int>{150});
         QVERIFY(!map_->isVisible());
     }
 
@@ -157,7 +124,7 @@ private slots:
         OpenOn(100);
         Key(Qt::Key_Down);
         Key(Qt::Key_Escape);
-        QVERIFY(source_.wentTo.isEmpty());
+        QVERIFY(source_->wentTo.isEmpty());
         QVERIFY(!map_->isVisible());
     }
 
@@ -165,13 +132,13 @@ private slots:
         OpenOn(100);
         QTest::mouseClick(Grid().viewport(), Qt::LeftButton, {}, CentreOf(103));
         QCOMPARE(Grid().Focused(), 103);
-        QVERIFY(source_.wentTo.isEmpty());
+        QVERIFY(source_->wentTo.isEmpty());
         QTest::mouseClick(Grid().viewport(), Qt::RightButton, {}, CentreOf(104));
         QCOMPARE(Grid().Focused(), 103);
         // As a double click arrives: a press, then the double click.
         QTest::mousePress(Grid().viewport(), Qt::LeftButton, {}, CentreOf(105));
         QTest::mouseDClick(Grid().viewport(), Qt::LeftButton, {}, CentreOf(105));
-        QCOMPARE(source_.wentTo, QList<int>{105});
+        QCOMPARE(source_->wentTo, QList<int>{105});
         QVERIFY(!map_->isVisible());
     }
 
@@ -198,33 +165,33 @@ private slots:
         QFETCH(QList<int>, solved);
         QFETCH(int, expected);
         for (int number : solved)
-            source_.Solve(number, 9);
+            source_->Win(number);
         for (const bool byKey : {true, false}) {
-            source_.wentTo.clear();
+            source_->wentTo.clear();
             OpenOn(current);
             if (byKey)
                 Key(Qt::Key_N);
             else
                 map_->NextUnsolved->click();
-            QCOMPARE(source_.wentTo, QList<int>{expected});
+            QCOMPARE(source_->wentTo, QList<int>{expected});
             QVERIFY(!map_->isVisible());
         }
     }
 
     void nextUnsolvedWaitsWhileAllAreSolved() {
         for (int number = 1; number <= PuzzleCount; ++number)
-            source_.Solve(number, 9);
+            source_->Win(number);
         OpenOn(5);
         QVERIFY(!map_->NextUnsolved->isEnabled());
         Key(Qt::Key_N);
-        QVERIFY(source_.wentTo.isEmpty());
+        QVERIFY(source_->wentTo.isEmpty());
         QVERIFY(map_->isVisible());
     }
 
     // The error box says why; the map stays, to try another.
     void aFailedGoToLeavesTheMapOpen() {
         OpenOn(100);
-        source_.failing = true;
+        source_->failing = true;
         bool boxOpened = false;
         test::WhenModalOpens([&](QWidget* box) {
             boxOpened = box != nullptr;
@@ -237,51 +204,50 @@ private slots:
     }
 
     void aFailedReadOpensNothing() {
-        source_.failing = true;
+        source_->failing = true;
         QVERIFY_THROWS_EXCEPTION(EInOutError, map_->Open());
         QVERIFY(!map_->isVisible());
     }
 
     void theTitleAndTheCountsFollowTheFigures() {
-        source_.Solve(3, 9);
-        source_.Solve(4, 5, Standing::Perfect);
+        source_->Record(3, 9);
+        source_->Record(4, 1);
         OpenOn(1);
         QCOMPARE(map_->windowTitle(), QString::fromUtf8("Vorlo! Puzzles \u2014 2 of 2000 solved"));
         QCOMPARE(map_->Counts->text(), "Solved 2 of 2000, perfect 1");
-        source_.Solve(1000, 12);
+        source_->Win(1000);
         map_->Refresh();
         QCOMPARE(map_->windowTitle(), QString::fromUtf8("Vorlo! Puzzles \u2014 3 of 2000 solved"));
         QCOMPARE(map_->Counts->text(), "Solved 3 of 2000, perfect 1");
-        QCOMPARE(Grid().Figures(1000).standing, Standing::Solved);
+        QCOMPARE(Grid().Figures(1000).State, PuzzleState::Solved);
     }
 
     void aRefreshKeepsTheFocusAndMovesTheCurrentMark() {
         OpenOn(10);
         Key(Qt::Key_Right);
-        source_.current = 500;
+        source_->current = 500;
         map_->Refresh();
         QCOMPARE(Grid().Focused(), 11);
         QCOMPARE(Grid().Current(), 500);
     }
 
     void theFiguresAreThePointedPuzzlesElseTheFocused() {
-        source_.Solve(123, 9);
-        source_.figures[124 - 1].fewest.reset();
+        source_->Record(123, 9);
         OpenOn(123);
-        const QString focused = QString::fromUtf8("No.0123 \u2014 best 9 \u2014 fewest 5");
+        const QString focused = QString::fromUtf8("No.0123 \u2014 best 9 \u2014 fewest 1");
         QCOMPARE(map_->Figures->text(), focused);
         QWidget* viewport = Grid().viewport();
         QMouseEvent move(QEvent::MouseMove, CentreOf(124), viewport->mapToGlobal(CentreOf(124)),
                          Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(viewport, &move);
         QCOMPARE(map_->Figures->text(),
-                 QString::fromUtf8("No.0124 \u2014 best 20 \u2014 no solution"));
+                 QString::fromUtf8("No.0124 \u2014 best 130 \u2014 no solution"));
         QEvent leave(QEvent::Leave);
         QApplication::sendEvent(viewport, &leave);
         QCOMPARE(map_->Figures->text(), focused);
         Key(Qt::Key_Left);
         QCOMPARE(map_->Figures->text(),
-                 QString::fromUtf8("No.0122 \u2014 best 20 \u2014 fewest 5"));
+                 QString::fromUtf8("No.0122 \u2014 best 130 \u2014 fewest 1"));
     }
 
     void theGridIsAGroupOfAllPuzzles() {
@@ -304,29 +270,36 @@ private slots:
         QCOMPARE(list->child(PuzzleCount), nullptr);
     }
 
-    void eachTileIsNamedByItsNumberAndStanding_data() {
-        QTest::addColumn<MapFigures>("figures");
+    // Puzzle 123's best fresh is 130; puzzle 124 has no solution.
+    void eachTileIsNamedByItsNumberAndState_data() {
         QTest::addColumn<int>("number");
+        QTest::addColumn<int>("record"); // 0: none
+        QTest::addColumn<bool>("won");
         QTest::addColumn<QString>("name");
-        QTest::newRow("not solved") << MapFigures{Standing::NotSolved, 25, false, 7} << 123
-                                    << "Puzzle 123, not solved, best 25, fewest 7";
-        QTest::newRow("solved for a record") << MapFigures{Standing::Solved, 9, true, 7} << 123
-                                             << "Puzzle 123, solved in 9, fewest 7";
-        QTest::newRow("solved over the best") << MapFigures{Standing::Solved, 25, false, 7}
-                                              << 123 << "Puzzle 123, solved, best 25, fewest 7";
-        QTest::newRow("perfect") << MapFigures{Standing::Perfect, 7, true, 7} << 2000
-                                 << "Puzzle 2000, perfect, solved in 7, fewest 7";
-        QTest::newRow("no solution") << MapFigures{Standing::NotSolved, 10, false, {}} << 1
-                                     << "Puzzle 1, not solved, best 10, no solution";
-        QTest::newRow("current") << MapFigures{Standing::NotSolved, 10, false, 3} << 50
-                                 << "Puzzle 50, not solved, best 10, fewest 3, current";
+        QTest::newRow("not solved")
+            << 123 << 0 << false << "Puzzle 123, not solved, best 130, fewest 1";
+        QTest::newRow("solved for a record")
+            << 123 << 9 << false << "Puzzle 123, solved in 9, fewest 1";
+        QTest::newRow("solved over the best")
+            << 123 << 0 << true << "Puzzle 123, solved, best 130, fewest 1";
+        QTest::newRow("perfect") << 2000 << 1 << false
+                                 << "Puzzle 2000, perfect, solved in 1, fewest 1";
+        QTest::newRow("no solution")
+            << 124 << 0 << false << "Puzzle 124, not solved, best 130, no solution";
+        QTest::newRow("current") << 50 << 0 << false
+                                 << "Puzzle 50, not solved, best 55, fewest 1, current";
     }
 
-    void eachTileIsNamedByItsNumberAndStanding() {
-        QFETCH(MapFigures, figures);
+    void eachTileIsNamedByItsNumberAndState() {
         QFETCH(int, number);
+        QFETCH(int, record);
+        QFETCH(bool, won);
         QFETCH(QString, name);
-        source_.figures[number - 1] = figures;
+        QVERIFY(!source_->map.At(124).Fewest);
+        if (record)
+            source_->Record(number, record);
+        if (won)
+            source_->Win(number);
         OpenOn(50);
         QAccessibleInterface* list = QAccessible::queryAccessibleInterface(&Grid());
         QCOMPARE(list->child(number - 1)->text(QAccessible::Name), name);
@@ -339,9 +312,9 @@ private slots:
         QVERIFY(tile);
         tile->doAction(QAccessibleActionInterface::setFocusAction());
         QCOMPARE(Grid().Focused(), 1500);
-        QVERIFY(source_.wentTo.isEmpty());
+        QVERIFY(source_->wentTo.isEmpty());
         tile->doAction(QAccessibleActionInterface::pressAction());
-        QCOMPARE(source_.wentTo, QList<int>{1500});
+        QCOMPARE(source_->wentTo, QList<int>{1500});
     }
 };
 

@@ -1,13 +1,13 @@
 // The map's tiles at the display scale the run is given (QT_SCALE_FACTOR, one
 // run per factor), in the standard and a dark theme: every tile as many
-// whole device pixels wide and high as every other, in its standing's own
+// whole device pixels wide and high as every other, in its state's own
 // colours and no blend of them, its lines whole pixels; every gap alike but
 // for the wider one after each block of ten.
 
 #include "model/PuzzleFiles.h"
+#include "ui/DevicePixels.h"
 #include "ui/PuzzleGrid.h"
 #include "ui/PuzzleTiles.h"
-#include "ui/DevicePixels.h"
 
 #include <QApplication>
 #include <QTest>
@@ -76,9 +76,9 @@ private:
         grid_ = std::make_unique<PuzzleGrid>();
         grid_->setFocusPolicy(Qt::NoFocus);
         grid_->setPalette(palette);
-        std::vector<MapFigures> figures(PuzzleCount);
+        std::vector<PuzzleFigures> figures(PuzzleCount);
         for (int n = 1; n <= 100; ++n)
-            figures[n - 1].standing = n <= 50 ? Standing::Solved : Standing::Perfect;
+            figures[n - 1].State = n <= 50 ? PuzzleState::Solved : PuzzleState::Perfect;
         grid_->SetFigures(figures, PuzzleCount);
         grid_->resize(grid_->WholeSize().width(), 100);
         grid_->show();
@@ -134,7 +134,7 @@ private slots:
         CheckRow(image, 2, {NotSolvedColour(palette)}, true);
     }
 
-    // Down the first column: each standing's tile as high as it is wide.
+    // Down the first column: each state's tile as high as it is wide.
     void everyTileIsSquare() {
         const QImage image = Shot(QApplication::palette());
         QVERIFY(!image.isNull());
@@ -154,9 +154,9 @@ private slots:
     void theRingsLieInTheGap() {
         QImage image = Shot(QApplication::palette());
         QVERIFY(!image.isNull());
-        std::vector<MapFigures> figures(PuzzleCount);
+        std::vector<PuzzleFigures> figures(PuzzleCount);
         for (int n = 1; n <= 50; ++n)
-            figures[n - 1].standing = Standing::Solved;
+            figures[n - 1].State = PuzzleState::Solved;
         grid_->SetFigures(figures, 2);
         grid_->setFocusPolicy(Qt::StrongFocus);
         grid_->setFocus();
