@@ -11,7 +11,6 @@
 #include "ui/PuzzleTiles.h"
 
 #include <QApplication>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -104,16 +103,18 @@ MapWindow::MapWindow(std::unique_ptr<MapSource> source, QWidget* owner)
     Grid = new PuzzleGrid(this);
     Figures = new QLabel(this);
     Figures->setTextFormat(Qt::PlainText);
+    // A longer text under the pointer must not widen the window.
+    Figures->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     NextUnsolved = new QPushButton(QStringLiteral("&Next unsolved"), this);
     NextUnsolved->setAutoDefault(false);
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(Figures, 1);
-    bottom->addWidget(NextUnsolved);
+    // The figures take the whole width, for the map may be narrow beside
+    // the game.
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Counts);
     layout->addWidget(Legend);
     layout->addWidget(Grid, 1);
-    layout->addLayout(bottom);
+    layout->addWidget(Figures);
+    layout->addWidget(NextUnsolved, 0, Qt::AlignRight);
     connect(Grid, &PuzzleGrid::Activated, this, &MapWindow::Go);
     connect(Grid, &PuzzleGrid::FocusMoved, this, &MapWindow::ShowFigures);
     connect(Grid, &PuzzleGrid::PointerMoved, this, &MapWindow::ShowFigures);

@@ -58,12 +58,16 @@ struct PuzzleGrid::Metrics {
     int margin;
     int labels; // the row numbers' column, with its space
     int columns;
+    int indent; // what centres the rows in a wider view
 
     int TileX(int column) const {
-        return margin + labels + column * pitch + column / Block * block;
+        return indent + margin + labels + column * pitch + column / Block * block;
     }
     int TileY(int row) const { return margin + row * pitch; }
-    int Width() const { return TileX(columns - 1) + tile + margin; }
+    int Width() const {
+        return margin + labels + (columns - 1) * pitch + (columns - 1) / Block * block + tile +
+               margin;
+    }
     int Height(int rows) const { return TileY(rows - 1) + tile + margin; }
 };
 
@@ -89,6 +93,7 @@ PuzzleGrid::Metrics PuzzleGrid::DeviceMetrics(int columns) const {
     m.labels = QFontMetrics(LabelFont(font(), scale)).horizontalAdvance(QStringLiteral("0000")) +
                qRound(LabelSpace * scale);
     m.columns = columns;
+    m.indent = std::max(0, (static_cast<int>(viewport()->width() * scale) - m.Width()) / 2);
     return m;
 }
 
@@ -226,7 +231,7 @@ void PuzzleGrid::paintEvent(QPaintEvent* event) {
     const QPalette& colours = palette();
     painter.setFont(LabelFont(font(), m.scale));
     painter.setPen(colours.color(QPalette::Text));
-    const int labelRight = m.margin + m.labels - qRound(LabelSpace * m.scale);
+    const int labelRight = m.indent + m.margin + m.labels - qRound(LabelSpace * m.scale);
     for (int row = first; row <= last; ++row) {
         const int y = m.TileY(row) - offset;
         painter.drawText(QRect(0, y - m.pitch, labelRight, m.tile + 2 * m.pitch),
@@ -348,7 +353,14 @@ void PuzzleGrid::SetPointed(int number) {
 // comes after it, as the last word on where the focus is.
 void PuzzleGrid::focusInEvent(QFocusEvent* event) {
     QAbstractScrollArea::focusInEvent(event);
+    viewport()->update();
     QMetaObject::invokeMethod(this, &PuzzleGrid::TellFocus, Qt::QueuedConnection);
+}
+
+// The focus ring goes with the focus.
+void PuzzleGrid::focusOutEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
 }
 
 void PuzzleGrid::TellFocus() {

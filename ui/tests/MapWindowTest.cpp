@@ -105,6 +105,27 @@ private slots:
         QVERIFY(map_->isVisible());
     }
 
+    // The ring is drawn in the tiles' own widget, which must paint anew as
+    // the focus comes and goes.
+    void theFocusRingComesAndGoesWithTheFocus() {
+        OpenOn(100);
+        int paints = 0;
+        struct PaintCount : QObject {
+            int& count;
+            explicit PaintCount(int& c) : count(c) {}
+            bool eventFilter(QObject*, QEvent* event) override {
+                count += event->type() == QEvent::Paint;
+                return false;
+            }
+        } counter(paints);
+        Grid().viewport()->installEventFilter(&counter);
+        map_->NextUnsolved->setFocus();
+        QTRY_VERIFY(paints > 0);
+        const int unfocused = paints;
+        Grid().setFocus();
+        QTRY_VERIFY(paints > unfocused);
+    }
+
     void aKeyWithAModifierMovesNothing() {
         OpenOn(100);
         Key(Qt::Key_Right, Qt::ControlModifier);
