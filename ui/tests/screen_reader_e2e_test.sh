@@ -4,7 +4,8 @@
 # own. Orca runs without a speech server and logs every utterance it would
 # speak; the test reads them: the keyboard cursor's cell on focus, then a
 # press by Enter and a press by click on that cell, each heard as the cell's
-# new check followed by the steps label's new text.
+# new check followed by the steps label's new text; then the map of all
+# puzzles, its counts, title and tiles.
 #
 # Usage: screen_reader_e2e_test.sh VORLO_BINARY
 set -euo pipefail
@@ -129,4 +130,38 @@ click_cell 13
 hears "$from" "$(printf '%s\n' "not checked" "notification Step 002/010." "Your/Best Steps — fewest possible: 1.")" \
     "a press by click"
 
-echo "PASS: Orca speaks the focused cell, and each press's new check and steps"
+# --- The map of all puzzles. The test pair's best of 10 lies below the fresh
+# best of all but the first five of every 200 puzzles, a record that counts
+# each of those 1950 as solved. The map's opening is heard as its counts, its
+# title and the focused tile, in the order in which the window's activation
+# and the counts' notice happen to reach Orca; each move after it as the new
+# tile.
+has_said_all() { # n lines
+    local line
+    while read -r line; do
+        has_said "$1" "$line" || return 1
+    done <<<"$2"
+}
+hears_all() { # n what description
+    for _ in $(seq 300); do
+        has_said_all "$1" "$2" && return
+        sleep 0.1
+    done
+    fail "on $3 Orca said [$(spoken_since "$1" | paste -sd '|')], not all of [$(paste -sd '|' <<<"$2")]"
+}
+from=$(log_lines)
+type_keys ctrl+l
+hears_all "$from" "$(printf '%s\n' "notification Solved 1950 of 2000, perfect 0." \
+    "Vorlo! Puzzles — 1950 of 2000 solved." "Puzzle 1, not solved, best 10, fewest 1, current.")" \
+    "the map's opening"
+map=$(find_window 'Vorlo! Puzzles — 1950 of 2000 solved')
+[ -n "$map" ] || fail "no map titled with 1950 solved puzzles"
+xdotool windowfocus --sync "$map"
+from=$(log_lines)
+xdotool key Right
+hears "$from" "Puzzle 2, not solved, best 10, fewest 1." "a move on the map"
+from=$(log_lines)
+xdotool key End
+hears "$from" "Puzzle 2000, solved in 10, fewest 1." "End on the map"
+
+echo "PASS: Orca speaks the focused cell, each press's new check and steps, and the map's counts and tiles"
