@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <array>
 
@@ -146,7 +147,11 @@ void MapWindow::Open() {
     Refresh();
     Grid->SetFocused(Grid->Current());
     if (!placed_ && parentWidget()) {
-        resize(sizeHint());
+        // Every puzzle in view where the screen has room. A compositor tells
+        // of neither its panels nor the title bar it asks the game to draw,
+        // so some room is left for them whatever the placement finds.
+        const QSize room = parentWidget()->screen()->availableGeometry().size() * 0.85;
+        resize(sizeHint().boundedTo(room).expandedTo(minimumSizeHint()));
         PlaceBeside(*this, *parentWidget()->window(), minimumSizeHint());
         placed_ = true;
     }
