@@ -135,10 +135,13 @@ void MapWindow::Refresh() {
     shownRevision_ = map.Revision();
     const int solved = map.SolvedCount();
     setWindowTitle(QStringLiteral("Vorlo! Puzzles — %1 of %2 solved").arg(solved).arg(PuzzleCount));
-    Counts->SetText(QStringLiteral("Solved %1 of %2, perfect %3")
-                        .arg(solved)
-                        .arg(PuzzleCount)
-                        .arg(map.PerfectCount()));
+    // A live label reads out each text it is given: only new counts are news.
+    const QString counts = QStringLiteral("Solved %1 of %2, perfect %3")
+                               .arg(solved)
+                               .arg(PuzzleCount)
+                               .arg(map.PerfectCount());
+    if (counts != Counts->text())
+        Counts->SetText(counts);
     NextUnsolved->setEnabled(solved < PuzzleCount);
     ShowFigures();
 }
