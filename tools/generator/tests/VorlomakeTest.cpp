@@ -288,7 +288,9 @@ TEST(VorlomakeTest, AStartRemovesTheTemporariesOfKilledRuns) {
     MakeFullDirectory(dir.Path(".vorlo.dat.Dir123"));
     fs::create_symlink(elsewhere.Path("target"), dir.Path(".vorlo.usr.Lnk123"));
     WriteBytes(dir.Path(".vorlo.dat.Other1"), Bytes{4});
-    const bool chowned = ::chown((dir.Path(".vorlo.dat.Other1")).c_str(), 65534, 65534) == 0;
+    // Any user but the one running the test stands for another user.
+    const uid_t other = ::geteuid() == 65534 ? 65533 : 65534;
+    const bool chowned = ::chown(dir.Path(".vorlo.dat.Other1").c_str(), other, other) == 0;
 
     std::set<std::string> survivors = lookAlikes;
     survivors.insert({".vorlo.dat.Dir123", ".vorlo.usr.Lnk123"});
