@@ -46,7 +46,8 @@ data=$prefix/$datadir/vorlo
 for file in "$bindir/vorlo" "$libexecdir/vorlo/vorlomake" "$datadir/vorlo/vorlo.dat" \
     "$datadir/vorlo/VORLO.HLP" "$datadir/vorlo/fresh.usr" "$datadir/vorlo/vorlo_en.qm" \
     "$datadir/applications/org.vorlo.Vorlo.desktop" \
-    "$datadir/metainfo/org.vorlo.Vorlo.metainfo.xml" "$mandir/man6/vorlo.6"; do
+    "$datadir/metainfo/org.vorlo.Vorlo.metainfo.xml" "$mandir/man6/vorlo.6" \
+    "$mandir/man6/vorlomake.6"; do
     [ -f "$prefix/$file" ] && [ ! -L "$prefix/$file" ] || fail "$file is not installed as a file"
 done
 [ -x "$prefix/$bindir/vorlo" ] || fail "the game is not executable"

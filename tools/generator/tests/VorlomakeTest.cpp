@@ -308,6 +308,27 @@ TEST(VorlomakeTest, AStartRemovesTheTemporariesOfKilledRuns) {
         GTEST_SKIP() << "cannot give a file to another user here (needs root); the rest passed";
 }
 
+// It takes no arguments: given any, even the usual ones for help, it says so
+// in one line, touches no file, not even a stale temporary, and exits 2.
+TEST(VorlomakeTest, AnyArgumentGetsTheUsageLineAndChangesNothing) {
+    const std::vector<std::string> cases[] = {
+        {"--help"}, {"-h"}, {"--version"}, {""}, {"vorlo.dat"}, {"-", "two"},
+    };
+    for (const auto& arguments : cases) {
+        SCOPED_TRACE(arguments.front() + " (" + std::to_string(arguments.size()) + " in all)");
+        ScratchDir dir;
+        PlaceOldPair(dir.Dir());
+        WriteBytes(dir.Path(".vorlo.dat.AbC123"), Bytes{1, 2});
+        const auto before = Snapshot(dir.Dir());
+        const Outcome outcome = test::RunVorlomakeWith(arguments, dir.Dir());
+        EXPECT_EQ(outcome.exitCode, 2);
+        EXPECT_EQ(outcome.out, "");
+        EXPECT_EQ(outcome.err, "usage: vorlomake (no arguments; builds vorlo.dat and vorlo.usr in "
+                               "the current directory)\n");
+        EXPECT_EQ(Snapshot(dir.Dir()), before);
+    }
+}
+
 // Runs started together in one directory take turns with their files, so
 // none removes another's temporaries as stale and every one succeeds.
 TEST(VorlomakeTest, RunsStartedTogetherInOneDirectoryAllSucceed) {
