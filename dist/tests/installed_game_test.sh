@@ -72,14 +72,17 @@ cmp -s "$data/vorlo.dat" "$source_dir/data/vorlo.dat" || fail "the installed lib
 cmp -s "$data/fresh.usr" "$source_dir/data/vorlo.usr" || fail "fresh.usr is not the shipped progress file"
 [ -z "$(files_under "$prefix" | grep 'vorlo\.usr$')" ] || fail "a progress file is installed"
 icon() { echo "$prefix/$datadir/icons/hicolor/$1x$1/apps/org.vorlo.Vorlo.png"; }
-for size in 32 64 128 256; do
+for size in 32 48 64 128 256; do
     [ "$(identify -format '%wx%h' "$(icon $size)")" = "${size}x$size" ] ||
         fail "the $size px icon is missing or of the wrong size"
-    # Each larger icon is the 32 px one with every pixel repeated.
+    # Each larger icon is the 32 px one with every pixel repeated (at 48 px
+    # once and twice in turn).
     convert "$(icon $size)" -sample 32x32 "$work/sampled.png"
     [ "$(compare -metric AE "$work/sampled.png" "$(icon 32)" null: 2>&1)" = 0 ] ||
-        fail "the $size px icon is not the 32 px icon scaled by a whole multiple"
+        fail "the $size px icon is not the 32 px icon with its pixels repeated"
 done
+scalable=$prefix/$datadir/icons/hicolor/scalable/apps/org.vorlo.Vorlo.svg
+grep -q '<svg ' "$scalable" 2>/dev/null || fail "the scalable icon is missing or no SVG"
 files_under "$prefix" | while read -r file; do sha256sum "$prefix/$file"; done >"$work/installed.sums"
 
 # --- Into an existing prefix open to all, whose data folder is group-writable:
