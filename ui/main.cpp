@@ -63,6 +63,7 @@ int main(int, char* argv[]) {
     // Only the program name reaches Qt, so not even its own options are read.
     int qtArgc = 1;
     const auto app = vorlo::OpenApplication(qtArgc, argv);
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.vorlo.Vorlo"));
     QTranslator errorTexts;
     if (const std::optional<std::string> libraryDir = Found(sources.libraryDir))
         vorlo::InstallErrorTexts(errorTexts, QLocale::system(), *libraryDir);
