@@ -7,10 +7,12 @@
 #include "tests/support/RunProgram.h"
 
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -264,6 +266,52 @@ INSTANTIATE_TEST_SUITE_P(
                     HomeCase{"HomeRelative", nullptr, "home", nullptr}),
     RowName);
 
+// A user id that names no user here.
+uid_t NoUser() {
+    uid_t uid = 54321;
+    while (::getpwuid(uid) != nullptr)
+        ++uid;
+    return uid;
+}
+
+// Makes the process a user with no entry in the user database: as root by
+// becoming one, else in a user namespace that maps the tester to one.
+void BecomeUnknownUser(uid_t uid) {
+    if (AsRoot()) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(uid) != 0 || ::setuid(uid) != 0)
+            ::_exit(126);
+        return;
+    }
+    const uid_t tester = ::geteuid();
+    if (::unshare(CLONE_NEWUSER) != 0)
+        ::_exit(125);
+    const std::string map = std::to_string(uid) + ' ' + std::to_string(tester) + " 1";
+    const int fd = ::open("/proc/self/uid_map", O_WRONLY | O_CLOEXEC);
+    if (fd < 0 || ::write(fd, map.data(), map.size()) != static_cast<ssize_t>(map.size()))
+        ::_exit(125);
+    ::close(fd);
+}
+
+// A HOME that is no absolute path is no home; where the user database has no
+// entry either, nothing names the player's folder, and nothing is made.
+TEST_F(FirstStartTest, NoUserEntryAndARelativeHomeGiveNoFolder) {
+    root.Write("share/vorlo/fresh.usr", FreshProgress(FreshSeed));
+    const uid_t unknown = NoUser();
+    RunOptions unknownUser;
+    unknownUser.inChild = [&] {
+        ::unsetenv("XDG_DATA_HOME");
+        ::setenv("HOME", "home", 1);
+        BecomeUnknownUser(unknown);
+    };
+    const Outcome outcome = RunProgram({Probe(), root.Path("prog/"), root.Path("share/vorlo/")},
+                                       root.Dir(), unknownUser);
+    if (outcome.exitCode == 125)
+        GTEST_SKIP() << "no user namespace can be made here";
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_EQ(outcome.out, "error 151 \n");
+    EXPECT_FALSE(fs::exists(root.Path("home/.local")));
+}
+
 struct Kill {
     const char* name;
     const char* rule; // strace's -e inject= argument
@@ -360,6 +408,32 @@ TEST_P(FailedFirstStartTest, NamesTheFileAndLeavesNone) {
     EXPECT_EQ(Run(), PlayerDir() + '\n');
     EXPECT_EQ(ReadBytes(PlayerFile()), FreshProgress(FreshSeed));
 }
+
+class RefusedRenameTest : public InstallTree, public testing::WithParamInterface<Failure> {};
+
+// Where the file system has no rename that keeps an existing file (NFS
+// answers EINVAL), the temporary gets its name by a second link, and goes.
+TEST_P(RefusedRenameTest, TheTemporaryIsLinkedUnderItsName) {
+    root.Write("share/vorlo/fresh.usr", FreshProgress(FreshSeed));
+    GiveToPlayer(root.Path("home"));
+    std::string why;
+    RunOptions refused;
+    refused.inChild = BecomePlayer;
+    refused.wrapper = Strace(
+        {"-e", std::string("inject=") + GetParam().call + ":error=" + GetParam().error}, &why);
+    if (refused.wrapper.empty())
+        GTEST_SKIP() << why;
+    const Outcome outcome = RunProgram(
+        {Probe(), root.Path("prog/"), root.Path("share/vorlo/"), PlayerDir()}, "", refused);
+    EXPECT_EQ(outcome.out, PlayerDir() + '\n');
+    EXPECT_EQ(ReadBytes(PlayerFile()), FreshProgress(FreshSeed));
+    EXPECT_EQ(Names(PlayerDir()), std::set<std::string>{ProgressFileName});
+}
+
+INSTANTIATE_TEST_SUITE_P(Refusals, RefusedRenameTest,
+                         testing::Values(Failure{"UnsupportedFlag", "renameat2", "EINVAL"},
+                                         Failure{"NoSuchCall", "renameat2", "ENOSYS"}),
+                         RowName);
 
 INSTANTIATE_TEST_SUITE_P(Calls, FailedFirstStartTest,
                          testing::Values(Failure{"TheWrite", "write", "ENOSPC"},
