@@ -1,6 +1,7 @@
 #include "game/DataPlaces.h"
 
 #include "base/FileDescriptor.h"
+#include "base/PlayerFiles.h"
 #include "base/SystemCalls.h"
 #include "base/Temporaries.h"
 #include "model/InOutError.h"
@@ -56,6 +57,22 @@ std::optional<Bytes> WholeProgressFile(const std::string& path) {
     return bytes;
 }
 
+// Refuses a folder that is not the player's to keep files in
+// (base/PlayerFiles.h).
+void CheckPlayersFolder(const std::string& folder) {
+    struct stat status {};
+    if (::stat(folder.c_str(), &status) != 0)
+        Fail(folder);
+    switch (TrustOf(status)) {
+    case FolderTrust::Player:
+        return;
+    case FolderTrust::AnotherUser:
+        throw EInOutError(InOutCode::FolderOfAnotherUser, folder);
+    case FolderTrust::OthersMayWrite:
+        throw EInOutError(InOutCode::FolderOthersMayWrite, folder);
+    }
+}
+
 // Each missing folder of path, parents first, private to the player as the
 // base-directory rules ask.
 void MakeFolders(const std::string& path) {
@@ -107,6 +124,7 @@ void PlaceProgressFile(const std::string& folder, int folderFd, const Bytes& byt
 
 void MakeProgressFile(const std::string& folder, const std::vector<std::string>& seeds) {
     MakeFolders(folder);
+    CheckPlayersFolder(folder);
     const FileDescriptor folderFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!folderFd.IsOpen())
         Fail(folder);
@@ -162,11 +180,15 @@ std::string PlayerDataDirectory(const std::string& xdgDataHome, const std::strin
 
 std::string ProgressDirectory(const std::string& programDir, const std::string& libraryDir,
                               const std::string& playerDir) {
-    if (PlayerMayWrite(programDir + ProgressFileName))
+    if (PlayerMayWrite(programDir + ProgressFileName)) {
+        CheckPlayersFolder(programDir);
         return programDir;
+    }
     if (playerDir.empty())
         throw EInOutError(InOutCode::ProgressFolderUnknown);
-    if (!Exists(playerDir + ProgressFileName))
+    if (Exists(playerDir + ProgressFileName))
+        CheckPlayersFolder(playerDir);
+    else
         MakeProgressFile(playerDir, {programDir + ProgressFileName,
                                      programDir + EarlierGameFolder + ProgressFileName,
                                      libraryDir + FreshProgressName});

@@ -12,7 +12,9 @@
 // was. Everywhere else it lives in the player's data folder,
 // $XDG_DATA_HOME/vorlo (~/.local/share/vorlo by default), where the first
 // start makes it; it is never replaced afterwards. Where both places hold one,
-// the program's writable file wins and the other is left alone.
+// the program's writable file wins and the other is left alone. Either folder
+// is refused where it is not the player's to keep files in: where another
+// user owns it, or others may write it (base/PlayerFiles.h).
 
 #include <string>
 
@@ -42,7 +44,8 @@ std::string PlayerDataDirectory(const std::string& xdgDataHome, const std::strin
 // library. It is written under a temporary name and only then given its own,
 // so that a start killed at any moment leaves no file or a whole one. Throws
 // EInOutError with the folder or file concerned: ProgressFolderUnknown where
-// playerDir is empty, the host's code where the folder cannot be made.
+// playerDir is empty; FolderOfAnotherUser or FolderOthersMayWrite for a folder
+// that is not the player's; the host's code where the folder cannot be made.
 std::string ProgressDirectory(const std::string& programDir, const std::string& libraryDir,
                               const std::string& playerDir);
 

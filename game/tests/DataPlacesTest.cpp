@@ -206,6 +206,92 @@ TEST_F(FirstStartTest, ADamagedFileIsNeverCopied) {
     EXPECT_EQ(ReadBytes(PlayerFile()), FreshProgress(FreshSeed));
 }
 
+// A user who is neither the tester nor the player nor root.
+constexpr uid_t AnotherUser = 12345;
+
+// A group id that names no group here, so that it is no one's own group.
+gid_t NoGroup() {
+    gid_t gid = 54321;
+    while (::getgrgid(gid) != nullptr)
+        ++gid;
+    return gid;
+}
+
+enum class Owner { Player, AnotherUser };
+
+struct ForeignCase {
+    const char* name;
+    const char* folder; // under the root: the player's folder, or prog/
+    Owner owner;
+    mode_t mode;
+    bool noGroup;      // the folder's group is no one's own
+    bool progressFile; // a whole one there, or else a link to the player's secret
+    bool link;
+    const char* error; // "CODE path under the root"
+};
+
+class ForeignFolderTest : public InstallTree, public testing::WithParamInterface<ForeignCase> {};
+
+// Someone who may change the folder could put a link there to any file of
+// the player's, and the game would write into it: such a folder is refused
+// before anything in it is opened, made or written.
+TEST_P(ForeignFolderTest, IsRefusedAndNothingInItIsWritten) {
+    const ForeignCase& c = GetParam();
+    if ((c.owner == Owner::AnotherUser || c.noGroup) && !AsRoot())
+        GTEST_SKIP() << "needs root, to give a folder to another user or group";
+    root.Write("share/vorlo/fresh.usr", FreshProgress(FreshSeed));
+    GiveToPlayer(root.Path("home"));
+    root.Write("home/secret", {1, 2, 3});
+    GiveToPlayer(root.Path("home/secret"));
+    fs::permissions(root.Path("home/secret"), fs::perms(0600));
+    const std::string folder = root.Path(c.folder);
+    fs::create_directories(folder);
+    if (c.progressFile)
+        root.Write(std::string(c.folder) + "vorlo.usr", FreshProgress(PlayersOwn));
+    if (c.link)
+        fs::create_symlink(root.Path("home/secret"), folder + "vorlo.usr");
+    if (c.progressFile && c.folder == std::string("prog/"))
+        GiveToPlayer(folder + "vorlo.usr");
+    if (c.owner == Owner::Player) {
+        GiveToPlayer(folder);
+    } else {
+        ASSERT_EQ(::lchown(folder.c_str(), AnotherUser, AnotherUser), 0);
+    }
+    if (c.noGroup) {
+        ASSERT_EQ(::lchown(folder.c_str(), static_cast<uid_t>(-1), NoGroup()), 0);
+    }
+    ASSERT_EQ(::chmod(folder.c_str(), c.mode), 0);
+    const std::set<std::string> before = Names(folder);
+
+    const std::string error = c.error;
+    EXPECT_EQ(Run(), "error " + error.substr(0, error.find(' ')) + ' ' +
+                         root.Path(error.substr(error.find(' ') + 1)) + '\n');
+    EXPECT_EQ(root.Read("home/secret"), (Bytes{1, 2, 3}));
+    EXPECT_EQ(Names(folder), before);
+    if (c.progressFile) {
+        EXPECT_EQ(ReadBytes(folder + "vorlo.usr"), FreshProgress(PlayersOwn));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, ForeignFolderTest,
+    testing::Values(
+        // Another user's folder that anyone may write, with that user's link
+        // to a private file of the player's.
+        ForeignCase{"AnotherUsersOpenFolderWithALink", "home/data/vorlo/", Owner::AnotherUser, 0777,
+                    false, false, true, "152 home/data/vorlo/"},
+        ForeignCase{"AnotherUsersFolderBeforeTheFirstStart", "home/data/vorlo/", Owner::AnotherUser,
+                    0755, false, false, false, "152 home/data/vorlo/"},
+        ForeignCase{"ThePlayersFolderOpenToAll", "home/data/vorlo/", Owner::Player, 0777, false,
+                    true, false, "153 home/data/vorlo/"},
+        ForeignCase{"ThePlayersFolderOpenToAllBeforeTheFirstStart", "home/data/vorlo/",
+                    Owner::Player, 0703, false, false, false, "153 home/data/vorlo/"},
+        ForeignCase{"ThePlayersFolderOpenToAGroup", "home/data/vorlo/", Owner::Player, 0770, true,
+                    true, false, "153 home/data/vorlo/"},
+        ForeignCase{"AProgramFolderOpenToAll", "prog/", Owner::Player, 0777, false, true, false,
+                    "153 prog/"}),
+    RowName);
+
 struct HomeCase {
     const char* name;
     const char* xdgDataHome; // unset where null; one from '/' lies under the test's root
