@@ -9,11 +9,13 @@
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <sched.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace vorlo::test {
@@ -82,6 +84,8 @@ enum class Folder { Makeable, FileInTheWay, NotThePlayers };
 // that the copy tells which one it came from.
 constexpr std::int16_t ProgramSeed = 7, EarlierSeed = 8, FreshSeed = 1, PlayersOwn = 9;
 
+enum class Library { Installed, BesideTheProgram, ClosedToThePlayer };
+
 struct PlaceCase {
     const char* name;
     ProgramFile program;
@@ -89,6 +93,7 @@ struct PlaceCase {
     Folder folder;
     const char* found;   // "program" or "player", or the error's "CODE path under the root"
     std::int16_t number; // of the player's file afterwards, 0 where there is none
+    Library library = Library::Installed;
 };
 
 // An install under root: the program in prog/, the fresh file in
@@ -107,13 +112,24 @@ protected:
 
     std::string Probe() const { return root.Path("probe"); }
 
-    std::string Run() const {
+    std::string Run(const std::string& libraryDir = "share/vorlo/") const {
         RunOptions asPlayer;
         asPlayer.inChild = BecomePlayer;
         const Outcome outcome = RunProgram(
-            {Probe(), root.Path("prog/"), root.Path("share/vorlo/"), PlayerDir()}, "", asPlayer);
+            {Probe(), root.Path("prog/"), root.Path(libraryDir), PlayerDir()}, "", asPlayer);
         EXPECT_EQ(outcome.exitCode, 0);
         return outcome.out;
+    }
+
+    // Closes a folder to the player: root's and closed to others where the
+    // player is another user, else closed to its owner too.
+    void CloseToThePlayer(const std::string& folder) {
+        fs::permissions(root.Path(folder), fs::perms(AsRoot() ? 0700 : 0));
+        closed = root.Path(folder);
+    }
+    void TearDown() override {
+        if (!closed.empty())
+            fs::permissions(closed, fs::perms(0700));
     }
 
     std::string PlayerDir() const { return root.Path("home/data/vorlo/"); }
@@ -125,6 +141,7 @@ protected:
     }
 
     ScratchDir root;
+    std::string closed;
 };
 
 class ProgressDirectoryTableTest : public InstallTree,
@@ -153,6 +170,10 @@ TEST_P(ProgressDirectoryTableTest, FindsOrMakesThePlayersFile) {
         fs::create_directories(PlayerDir());
         root.Write("home/data/vorlo/vorlo.usr", FreshProgress(PlayersOwn));
     }
+    if (c.library == Library::BesideTheProgram)
+        root.Write("prog/vorlo.dat", LibraryOf(OnePressPuzzle));
+    if (c.library == Library::ClosedToThePlayer)
+        CloseToThePlayer("share/vorlo");
     const Bytes programFile = root.Read("prog/vorlo.usr");
 
     const std::string found = c.found;
@@ -161,10 +182,12 @@ TEST_P(ProgressDirectoryTableTest, FindsOrMakesThePlayersFile) {
                                      ? PlayerDir()
                                      : "error " + found.substr(0, found.find(' ')) + ' ' +
                                            root.Path(found.substr(found.find(' ') + 1));
-    EXPECT_EQ(Run(), expected + '\n');
+    EXPECT_EQ(Run(c.library == Library::BesideTheProgram ? "prog/" : "share/vorlo/"),
+              expected + '\n');
     EXPECT_EQ(root.Read("prog/vorlo.usr"), programFile) << "the program's file changed";
     if (c.number == 0) {
         EXPECT_FALSE(fs::exists(PlayerFile()));
+        EXPECT_FALSE(fs::exists(PlayerDir())) << "a folder was made for no file";
     } else {
         EXPECT_EQ(ReadBytes(PlayerFile()), FreshProgress(c.number));
     }
@@ -175,28 +198,73 @@ TEST_P(ProgressDirectoryTableTest, FindsOrMakesThePlayersFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     Installs, ProgressDirectoryTableTest,
-    testing::Values(PlaceCase{"WritableBesideTheProgram", ProgramFile::Writable, true, true, false,
-                              Folder::Makeable, "program", 0},
-                    PlaceCase{"WritableBesideTheProgramWinsOverThePlayersOwn",
-                              ProgramFile::Writable, true, true, true, Folder::Makeable, "program",
-                              PlayersOwn},
-                    PlaceCase{"ReadOnlyBesideTheProgramIsCopied", ProgramFile::ReadOnly, true, true,
-                              false, Folder::Makeable, "player", ProgramSeed},
-                    PlaceCase{"AnEarlierInstallsIsCopied", ProgramFile::None, true, true, false,
-                              Folder::Makeable, "player", EarlierSeed},
-                    PlaceCase{"TheFreshOneIsCopied", ProgramFile::None, false, true, false,
-                              Folder::Makeable, "player", FreshSeed},
-                    PlaceCase{"ThePlayersOwnIsNeverReplaced", ProgramFile::ReadOnly, true, true,
-                              true, Folder::Makeable, "player", PlayersOwn},
-                    PlaceCase{"NoFileToCopy", ProgramFile::None, false, false, false,
-                              Folder::Makeable, "2 share/vorlo/fresh.usr", 0},
-                    PlaceCase{"AFileWhereTheFolderGoes", ProgramFile::None, false, true, false,
-                              Folder::FileInTheWay, "3 home/data/vorlo/", 0},
-                    PlaceCase{"AHomeThePlayerMayNotWrite", ProgramFile::None, false, true, false,
-                              Folder::NotThePlayers, "5 home/data/", 0}),
+    testing::Values(
+        PlaceCase{"WritableBesideTheProgram", ProgramFile::Writable, true, true, false,
+                  Folder::Makeable, "program", 0},
+        PlaceCase{"WritableBesideTheProgramWinsOverThePlayersOwn", ProgramFile::Writable, true,
+                  true, true, Folder::Makeable, "program", PlayersOwn},
+        PlaceCase{"ReadOnlyBesideTheProgramIsCopied", ProgramFile::ReadOnly, true, true, false,
+                  Folder::Makeable, "player", ProgramSeed},
+        PlaceCase{"AnEarlierInstallsIsCopied", ProgramFile::None, true, true, false,
+                  Folder::Makeable, "player", EarlierSeed},
+        PlaceCase{"TheFreshOneIsCopied", ProgramFile::None, false, true, false, Folder::Makeable,
+                  "player", FreshSeed},
+        PlaceCase{"ThePlayersOwnIsNeverReplaced", ProgramFile::ReadOnly, true, true, true,
+                  Folder::Makeable, "player", PlayersOwn},
+        PlaceCase{"NoFileToCopy", ProgramFile::None, false, false, false, Folder::Makeable,
+                  "2 share/vorlo/fresh.usr", 0},
+        PlaceCase{"AFileWhereTheFolderGoes", ProgramFile::None, false, true, false,
+                  Folder::FileInTheWay, "3 home/data/vorlo/", 0},
+        PlaceCase{"AHomeThePlayerMayNotWrite", ProgramFile::None, false, true, false,
+                  Folder::NotThePlayers, "5 home/data/", 0},
+        // The game's own folder holds the library but not the
+        // progress file that belongs beside it: that one is
+        // missing, where it was looked for.
+        PlaceCase{"ALibraryBesideTheProgramWithoutItsProgressFile", ProgramFile::None, false, false,
+                  false, Folder::Makeable, "2 prog/vorlo.usr", 0, Library::BesideTheProgram},
+        // An install made under a umask that closes its folders to
+        // others: the player may not enter the library's folder.
+        PlaceCase{"ALibraryFolderClosedToThePlayer", ProgramFile::None, false, true, false,
+                  Folder::Makeable, "5 share/vorlo/", 0, Library::ClosedToThePlayer}),
     RowName);
 
 using FirstStartTest = InstallTree;
+
+// What call gives when the player makes it, in a child that is the player.
+std::string AsPlayer(const std::function<std::string()>& call) {
+    int out[2];
+    if (::pipe(out) != 0)
+        return "no pipe";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(out[0]);
+        BecomePlayer();
+        const std::string text = call();
+        ::_exit(::write(out[1], text.data(), text.size()) == static_cast<ssize_t>(text.size()) ? 0
+                                                                                               : 1);
+    }
+    ::close(out[1]);
+    std::string text;
+    char buffer[512];
+    ssize_t got;
+    while ((got = ::read(out[0], buffer, sizeof buffer)) > 0)
+        text.append(buffer, static_cast<std::size_t>(got));
+    ::close(out[0]);
+    ::waitpid(child, nullptr, 0);
+    return text;
+}
+
+// The library's folder where the player may not look into it is the
+// installed one all the same, so that the refusal is reported there.
+TEST_F(FirstStartTest, ALibraryFolderClosedToThePlayerIsTheLibrarysFolder) {
+    root.Write("share/vorlo/vorlo.dat", LibraryOf(OnePressPuzzle));
+    CloseToThePlayer("share/vorlo");
+    const std::string bin = root.Path("prog/");
+    EXPECT_EQ(AsPlayer([&] { return LibraryDirectory(bin, "../share/vorlo/"); }),
+              bin + "../share/vorlo/");
+    EXPECT_EQ(AsPlayer([&] { return LibraryDirectory(bin, "../lib/vorlo/"); }), bin)
+        << "a folder without the library";
+}
 
 TEST_F(FirstStartTest, ADamagedFileIsNeverCopied) {
     root.Write("lib/vorlo/vorlo.usr", Bytes(5, 1));
