@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QTranslator>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -37,6 +38,9 @@ std::optional<std::string> Found(const std::function<std::string()>& folder) {
 } // namespace
 
 int main(int, char* argv[]) {
+    // Standard error may be a pipe that nobody reads: a warning written there
+    // fails, and never ends the game.
+    std::signal(SIGPIPE, SIG_IGN);
     // Before anything opens a file or the X connection, which would otherwise
     // take a closed number and get the toolkit's warnings.
     if (!vorlo::OpenClosedStandardDescriptors("vorlo"))
