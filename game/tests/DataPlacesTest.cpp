@@ -12,6 +12,7 @@
 #include <functional>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <optional>
 #include <pwd.h>
 #include <sched.h>
 #include <sys/stat.h>
@@ -132,6 +133,19 @@ protected:
             fs::permissions(closed, fs::perms(0700));
     }
 
+    // The probe run as the player under strace with options; nothing, with
+    // the reason in *why, where strace cannot trace here.
+    std::optional<Outcome> RunTraced(const std::vector<std::string>& options,
+                                     std::string* why) const {
+        RunOptions traced;
+        traced.inChild = BecomePlayer;
+        traced.wrapper = Strace(options, why);
+        if (traced.wrapper.empty())
+            return std::nullopt;
+        return RunProgram({Probe(), root.Path("prog/"), root.Path("share/vorlo/"), PlayerDir()}, "",
+                          traced);
+    }
+
     std::string PlayerDir() const { return root.Path("home/data/vorlo/"); }
     std::string PlayerFile() const { return PlayerDir() + ProgressFileName; }
 
@@ -230,28 +244,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 using FirstStartTest = InstallTree;
 
-// What call gives when the player makes it, in a child that is the player.
-std::string AsPlayer(const std::function<std::string()>& call) {
-    int out[2];
-    if (::pipe(out) != 0)
-        return "no pipe";
+// Whether holds() holds when the player makes the call, in a child that is
+// the player.
+bool AsPlayer(const std::function<bool()>& holds) {
     const pid_t child = ::fork();
     if (child == 0) {
-        ::close(out[0]);
         BecomePlayer();
-        const std::string text = call();
-        ::_exit(::write(out[1], text.data(), text.size()) == static_cast<ssize_t>(text.size()) ? 0
-                                                                                               : 1);
+        ::_exit(holds() ? 0 : 1);
     }
-    ::close(out[1]);
-    std::string text;
-    char buffer[512];
-    ssize_t got;
-    while ((got = ::read(out[0], buffer, sizeof buffer)) > 0)
-        text.append(buffer, static_cast<std::size_t>(got));
-    ::close(out[0]);
-    ::waitpid(child, nullptr, 0);
-    return text;
+    int status = -1;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
 }
 
 // The library's folder where the player may not look into it is the
@@ -260,9 +263,9 @@ TEST_F(FirstStartTest, ALibraryFolderClosedToThePlayerIsTheLibrarysFolder) {
     root.Write("share/vorlo/vorlo.dat", LibraryOf(OnePressPuzzle));
     CloseToThePlayer("share/vorlo");
     const std::string bin = root.Path("prog/");
-    EXPECT_EQ(AsPlayer([&] { return LibraryDirectory(bin, "../share/vorlo/"); }),
-              bin + "../share/vorlo/");
-    EXPECT_EQ(AsPlayer([&] { return LibraryDirectory(bin, "../lib/vorlo/"); }), bin)
+    EXPECT_TRUE(AsPlayer(
+        [&] { return LibraryDirectory(bin, "../share/vorlo/") == bin + "../share/vorlo/"; }));
+    EXPECT_TRUE(AsPlayer([&] { return LibraryDirectory(bin, "../lib/vorlo/") == bin; }))
         << "a folder without the library";
 }
 
@@ -479,14 +482,11 @@ TEST_P(KilledFirstStartTest, LeavesNoFileOrAWholeOne) {
     root.Write("share/vorlo/fresh.usr", FreshProgress(FreshSeed));
     GiveToPlayer(root.Path("home"));
     std::string why;
-    RunOptions killed;
-    killed.inChild = BecomePlayer;
-    killed.wrapper = Strace({"-e", std::string("inject=") + GetParam().rule}, &why);
-    if (killed.wrapper.empty())
+    const std::optional<Outcome> killed =
+        RunTraced({"-e", std::string("inject=") + GetParam().rule}, &why);
+    if (!killed)
         GTEST_SKIP() << why;
-    const Outcome outcome = RunProgram(
-        {Probe(), root.Path("prog/"), root.Path("share/vorlo/"), PlayerDir()}, "", killed);
-    EXPECT_EQ(outcome.exitCode, 128 + SIGKILL) << outcome.out;
+    EXPECT_EQ(killed->exitCode, 128 + SIGKILL) << killed->out;
     if (fs::exists(PlayerFile())) {
         EXPECT_EQ(ReadBytes(PlayerFile()), FreshProgress(FreshSeed)) << "a file cut short";
     }
@@ -519,14 +519,8 @@ protected:
     // counted as strace counts for its when=; 0 where there was none.
     int CallNumber(std::string* why) const {
         const std::string log = root.Path("home/calls.log");
-        RunOptions traced;
-        traced.inChild = BecomePlayer;
-        traced.wrapper =
-            Strace({"-y", "-e", std::string("trace=") + GetParam().call, "-o", log}, why);
-        if (traced.wrapper.empty())
+        if (!RunTraced({"-y", "-e", std::string("trace=") + GetParam().call, "-o", log}, why))
             return 0;
-        RunProgram({Probe(), root.Path("prog/"), root.Path("share/vorlo/"), PlayerDir()}, "",
-                   traced);
         if (const int number = NumberOfCallOn(log, GetParam().call, PlayerDir() + ".vorlo.usr."))
             return number;
         *why = std::string("no ") + GetParam().call + "() of the temporary in the traced run";
@@ -546,17 +540,14 @@ TEST_P(FailedFirstStartTest, NamesTheFileAndLeavesNone) {
     if (number == 0)
         GTEST_SKIP() << why;
     fs::remove_all(PlayerDir());
-    RunOptions failing;
-    failing.inChild = BecomePlayer;
-    failing.wrapper =
-        Strace({"-e", std::string("inject=") + GetParam().call + ":error=" + GetParam().error +
-                          ":when=" + std::to_string(number)},
-               &why);
-    const Outcome outcome = RunProgram(
-        {Probe(), root.Path("prog/"), root.Path("share/vorlo/"), PlayerDir()}, "", failing);
-    EXPECT_TRUE(outcome.out.starts_with("error ") &&
-                outcome.out.ends_with(' ' + PlayerFile() + '\n'))
-        << outcome.out;
+    const std::optional<Outcome> failing =
+        RunTraced({"-e", std::string("inject=") + GetParam().call + ":error=" + GetParam().error +
+                             ":when=" + std::to_string(number)},
+                  &why);
+    ASSERT_TRUE(failing) << why;
+    EXPECT_TRUE(failing->out.starts_with("error ") &&
+                failing->out.ends_with(' ' + PlayerFile() + '\n'))
+        << failing->out;
     EXPECT_EQ(Names(PlayerDir()), std::set<std::string>{});
 
     EXPECT_EQ(Run(), PlayerDir() + '\n');
@@ -571,15 +562,11 @@ TEST_P(RefusedRenameTest, TheTemporaryIsLinkedUnderItsName) {
     root.Write("share/vorlo/fresh.usr", FreshProgress(FreshSeed));
     GiveToPlayer(root.Path("home"));
     std::string why;
-    RunOptions refused;
-    refused.inChild = BecomePlayer;
-    refused.wrapper = Strace(
+    const std::optional<Outcome> refused = RunTraced(
         {"-e", std::string("inject=") + GetParam().call + ":error=" + GetParam().error}, &why);
-    if (refused.wrapper.empty())
+    if (!refused)
         GTEST_SKIP() << why;
-    const Outcome outcome = RunProgram(
-        {Probe(), root.Path("prog/"), root.Path("share/vorlo/"), PlayerDir()}, "", refused);
-    EXPECT_EQ(outcome.out, PlayerDir() + '\n');
+    EXPECT_EQ(refused->out, PlayerDir() + '\n');
     EXPECT_EQ(ReadBytes(PlayerFile()), FreshProgress(FreshSeed));
     EXPECT_EQ(Names(PlayerDir()), std::set<std::string>{ProgressFileName});
 }
