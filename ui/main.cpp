@@ -8,6 +8,7 @@
 #include "model/PuzzleFiles.h"
 #include "session/Activation.h"
 #include "session/Application.h"
+#include "session/SessionBus.h"
 #include "session/SingleInstance.h"
 #include "ui/About.h"
 #include "ui/ErrorTexts.h"
@@ -45,6 +46,9 @@ int main(int, char* argv[]) {
     // take a closed number and get the toolkit's warnings.
     if (!vorlo::OpenClosedStandardDescriptors("vorlo"))
         return 1;
+    // Before any application object, which connects to the bus it names.
+    if (const vorlo::SettledBus bus = vorlo::SettleSessionBus(); !bus.problem.empty())
+        std::fprintf(stderr, "%s\n", bus.problem.c_str());
     vorlo::StartUpSources sources = vorlo::SystemStartUpSources();
     const std::optional<std::string> progressDir = Found(sources.progressDir);
     std::optional<vorlo::SingleInstanceLock> lock;
@@ -54,7 +58,10 @@ int main(int, char* argv[]) {
             // Only the session's bus, no display: the running copy shows itself.
             int coreArgc = 1;
             const QCoreApplication core(coreArgc, argv);
-            vorlo::AskRunningCopyToShow(*progressDir + vorlo::ProgressFileName);
+            const std::string problem =
+                vorlo::AskRunningCopyToShow(*progressDir + vorlo::ProgressFileName);
+            if (!problem.empty())
+                std::fprintf(stderr, "%s\n", problem.c_str());
             return 0;
         }
         if (lock->State() == vorlo::InstanceLock::Unavailable)
