@@ -8,11 +8,12 @@
 #include "model/PuzzleFiles.h"
 #include "session/Activation.h"
 #include "session/Application.h"
+#include "session/Placement.h"
 #include "session/SessionBus.h"
 #include "session/SingleInstance.h"
+#include "session/WindowStates.h"
 #include "ui/About.h"
 #include "ui/ErrorTexts.h"
-#include "ui/Screen.h"
 #include "ui/Vorlomain.h"
 
 #include <QApplication>

@@ -117,7 +117,7 @@ TEST(VorlomakeTest, ReplacesThePairWithTheRunOfTheTimeOfDay) {
             continue;
         matched = true;
         EXPECT_EQ(ReadBytes(dir.Path(PuzzleLibraryName)), AsBytes(LibraryBytes(set)));
-        EXPECT_EQ(ReadBytes(dir.Path(ProgressFileName)), AsBytes(ProgressBytes(set)));
+        EXPECT_EQ(ReadBytes(dir.Path(ProgressFileName)), AsBytes(ProgressBytes()));
         break;
     }
     EXPECT_TRUE(matched) << "the report is no run seeded from the time of the run";
