@@ -1,10 +1,12 @@
 // A session bus that is none, for the tests of a bus that does not answer:
-//   FakeBus SOCKET silent|garbage
+//   FakeBus SOCKET silent|garbage|full
 // Listens on the socket at path SOCKET and accepts every connection: on a
 // silent one it never writes a byte (as a stopped daemon's socket, or a
 // socket someone else listens on), on a garbage one it answers whatever
-// comes with bytes that are no D-Bus. Prints "listening" once it listens
-// and "connected" for each connection, and runs until it is killed.
+// comes with bytes that are no D-Bus. A full one accepts none, and once one
+// connection waits, the next connect waits too (as with a stopped daemon
+// that many clients tried). Prints "listening" once it listens and
+// "connected" for each connection, and runs until it is killed.
 
 #include <cstdio>
 #include <cstring>
@@ -17,7 +19,8 @@
 int main(int argc, char* argv[]) {
     if (argc != 3 || std::strlen(argv[1]) >= sizeof(sockaddr_un::sun_path))
         return 2;
-    const bool garbage = std::string_view(argv[2]) == "garbage";
+    const std::string_view kind = argv[2];
+    const bool garbage = kind == "garbage";
     const int listening = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
@@ -25,10 +28,12 @@ int main(int argc, char* argv[]) {
     ::unlink(argv[1]);
     if (listening < 0 ||
         ::bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(listening, 16) != 0)
+        ::listen(listening, kind == "full" ? 0 : 16) != 0)
         return 1;
     std::printf("listening\n");
     std::fflush(stdout);
+    while (kind == "full")
+        ::pause();
     std::vector<int> connections; // kept open: a closed one would tell the client
     for (;;) {
         const int connection = ::accept4(listening, nullptr, nullptr, SOCK_CLOEXEC);

@@ -6,16 +6,22 @@
 
 #include "session/SessionBus.h"
 
+#include "base/FileDescriptor.h"
 #include "session/Activation.h"
 #include "tests/support/DataPair.h"
 
 #include <QProcess>
 #include <QTest>
 #include <QWidget>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
+#include <vector>
 
 namespace vorlo {
 
@@ -54,6 +60,30 @@ std::unique_ptr<Child> FakeBusAt(const std::string& path, const char* kind) {
         qFatal("the fake bus did not start");
     return bus;
 }
+
+// Connections that fill the queue of the full fake bus at path: kept until
+// they go out of scope, after which a connect to it waits.
+class FullQueue {
+public:
+    explicit FullQueue(const std::string& path) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+        for (;;) {
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+            if (fd < 0)
+                qFatal("socket");
+            waiting_.emplace_back(fd);
+            if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+                break;
+        }
+        if (errno != EAGAIN)
+            qFatal("the fake bus's queue did not fill");
+    }
+
+private:
+    std::vector<FileDescriptor> waiting_;
+};
 
 // A real session bus at path, where the test machine has the daemon.
 std::unique_ptr<Child> RealBusAt(const std::string& path) {
@@ -132,6 +162,11 @@ private slots:
             << "unix:path=BUS" << false << "garbage" << silent << "disabled:";
         QTest::newRow("a silent bus only in the runtime folder")
             << "unset" << true << "silent" << silent << "disabled:";
+        QTest::newRow("a file in place of the runtime bus")
+            << "unset" << true << "file" << none << "disabled:";
+        // A connect that waits for the queue, with no bound of its own.
+        QTest::newRow("a bus whose queue is full")
+            << "unix:path=BUS" << false << "full" << silent << "disabled:";
         QTest::newRow("a bus") << "unix:path=BUS" << false << "real" << answers << "unix:path=BUS";
         QTest::newRow("a bus only in the runtime folder")
             << "unset" << true << "real" << answers << "unix:path=BUS";
@@ -145,8 +180,13 @@ private slots:
         const test::ScratchDir runtime;
         const std::string socket = runtime.Path(runtimeBus ? "bus" : "other-bus");
         std::unique_ptr<Child> server;
-        if (bus == "silent" || bus == "garbage")
+        if (bus == "silent" || bus == "garbage" || bus == "full")
             server = FakeBusAt(socket, bus.toLatin1().constData());
+        std::optional<FullQueue> queue;
+        if (bus == "full")
+            queue.emplace(socket);
+        if (bus == "file")
+            runtime.Write(runtimeBus ? "bus" : "other-bus", {});
         if (bus == "real" && !(server = RealBusAt(socket)))
             QSKIP("no dbus-daemon to start a bus with");
         const auto withSocket = [&](QString text) {
@@ -174,7 +214,8 @@ private slots:
 
     // The running copy in this process, the second start in another that
     // finds the bus only in the runtime folder: the copy is asked, answers,
-    // and shows its window.
+    // and shows its window. Before the copy is on the bus, the second start
+    // says that nobody answered.
     void aSecondStartAsksTheRunningCopyOverTheRuntimeBus() {
         const test::ScratchDir runtime;
         const test::DataFiles files;
@@ -185,18 +226,27 @@ private slots:
         Environment::Set("XDG_RUNTIME_DIR", Folder(runtime));
         Environment::Set("DBUS_SESSION_BUS_ADDRESS", std::nullopt);
         QCOMPARE(int(SettleSessionBus().state), int(SessionBus::Answers));
-        QWidget window;
         const std::string file = files.Path("vorlo.usr");
+        const auto secondStart = [&] {
+            QProcess second;
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.remove("DBUS_SESSION_BUS_ADDRESS");
+            second.setProcessEnvironment(environment);
+            second.start(SECOND_START_PROBE, {QString::fromStdString(file)});
+            if (!QTest::qWaitFor([&] { return second.state() == QProcess::NotRunning; }, 30000))
+                return QString("did not end");
+            return QString::fromLocal8Bit(second.readAllStandardOutput());
+        };
+        const QString noCopy = secondStart();
+        QVERIFY2(noCopy.startsWith(QString::fromStdString(
+                     "vorlo: the game already runs on " + file +
+                     ", and could not be reached to show itself: it did not answer (")),
+                 qPrintable(noCopy));
+
+        QWidget window;
         const ActivationService service(window, file);
         QVERIFY(service.Registered());
-
-        QProcess second;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.remove("DBUS_SESSION_BUS_ADDRESS");
-        second.setProcessEnvironment(environment);
-        second.start(SECOND_START_PROBE, {QString::fromStdString(file)});
-        QVERIFY(QTest::qWaitFor([&] { return second.state() == QProcess::NotRunning; }, 30000));
-        QCOMPARE(QString::fromLocal8Bit(second.readAllStandardOutput()), QString("answered\n"));
+        QCOMPARE(secondStart(), QString("answered\n"));
         QVERIFY(window.isVisible());
     }
 
