@@ -10,12 +10,25 @@
 set -euo pipefail
 
 for tool in orca dbus-run-session dbus-update-activation-environment /usr/libexec/at-spi-bus-launcher script \
-    pgrep; do
+    unshare; do
     if ! command -v "$tool" >/dev/null; then
         echo "SKIP: $tool is not installed"
         exit 77
     fi
 done
+# Orca's start looks for any other process named orca of the same user on the
+# machine, and ends at once where it finds one; so it runs in a PID namespace
+# of its own, where it sees only its own. Root may make one; another user
+# needs the kernel's unprivileged user namespaces.
+if unshare --pid --fork --mount-proc true 2>/dev/null; then
+    own_pids=(unshare --pid --mount-proc --kill-child)
+elif unshare --map-current-user --pid --fork --mount-proc true 2>/dev/null; then
+    own_pids=(unshare --map-current-user --pid --mount-proc --kill-child)
+else
+    echo "SKIP: Orca needs a PID namespace of its own, which only root may make here" \
+        "(the kernel allows no unprivileged user namespaces)"
+    exit 77
+fi
 # A bus of our own, which ends with the test.
 if [ -z "${VORLO_OWN_SESSION_BUS:-}" ]; then
     VORLO_OWN_SESSION_BUS=1 exec dbus-run-session -- bash "$0" "$@"
@@ -24,22 +37,13 @@ fi
 vorlo_binary=$1
 . "$(dirname "$0")/x11_session.sh"
 
-terminal_pid=
-# Orca is the terminal's one child; it may take its time over a SIGTERM, and
-# after 5 s it is killed.
+orca_pid=
+# Orca's namespace ends with unshare, which waits out any other signal: its
+# first process is then killed, and with it every other.
 end_orca() {
-    local orca_pid
-    if [ -n "$terminal_pid" ]; then
-        orca_pid=$(pgrep -P "$terminal_pid" || true)
-        if [ -n "$orca_pid" ]; then
-            kill "$orca_pid" 2>/dev/null || true
-            for _ in $(seq 50); do
-                kill -0 "$orca_pid" 2>/dev/null || break
-                sleep 0.1
-            done
-            kill -KILL "$orca_pid" 2>/dev/null || true
-        fi
-        wait "$terminal_pid" 2>/dev/null || true
+    if [ -n "$orca_pid" ]; then
+        kill -KILL "$orca_pid" 2>/dev/null || true
+        wait "$orca_pid" 2>/dev/null || true
     fi
 }
 trap 'end_orca; cleanup' EXIT
@@ -67,6 +71,7 @@ hears() { # n what description
     last=$(tail -n1 <<<"$2")
     for _ in $(seq 300); do
         has_said "$1" "$last" && break
+        orca_runs
         sleep 0.1
     done
     [ "$(spoken_since "$1")" = "$2" ] ||
@@ -85,27 +90,23 @@ dbus-update-activation-environment XDG_RUNTIME_DIR
 # No speech server: Speech Dispatcher's client finds no command to start one.
 # Orca writes its log through a terminal of its own, which makes each line
 # reach the file at once; written to a file it would wait in a buffer.
-start_orca() {
-    HOME=$work/orca-home SPEECHD_CMD=$work/no-speech-server \
-        script -qfec "exec orca --user-prefs '$work/orca' --debug-file=/dev/tty" "$log" \
-        </dev/null >"$work/orca.out" 2>&1 &
-    terminal_pid=$!
+HOME=$work/orca-home SPEECHD_CMD=$work/no-speech-server "${own_pids[@]}" \
+    script -qfec "exec orca --user-prefs '$work/orca' --debug-file=/dev/tty" "$log" \
+    </dev/null >"$work/orca.out" 2>&1 &
+orca_pid=$!
+# Fails at once where Orca has ended, with its last words.
+orca_runs() {
+    kill -0 "$orca_pid" 2>/dev/null && return
+    local status=0
+    wait "$orca_pid" || status=$?
+    orca_pid=
+    fail "Orca ended, status $status: [$(cat "$log" "$work/orca.out" | tr -d '\r' | grep -v '^$' |
+        tail -n4 | paste -sd '|')]"
 }
-# Orca refuses to start while another Orca of the same user runs anywhere on
-# the machine (another run of this test, say), and ends at once: it is started
-# again until it stays, for up to 90 s.
-orca_started() {
-    if ! kill -0 "$terminal_pid" 2>/dev/null; then
-        wait "$terminal_pid" 2>/dev/null || true
-        grep -q 'already running' "$log" || fail "Orca ended: $(tail -n3 "$log")"
-        start_orca
-        return 1
-    fi
-    has_said 0 "Screen reader on."
-}
-start_orca
+# Orca's start takes long on a busy machine.
 for _ in $(seq 900); do
-    orca_started && break
+    has_said 0 "Screen reader on." && break
+    orca_runs
     sleep 0.1
 done
 hears 0 "Screen reader on." "its start"
