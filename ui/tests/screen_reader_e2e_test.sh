@@ -28,8 +28,8 @@ if unshare --pid --fork --mount-proc true 2>/dev/null; then
 elif unshare --map-current-user --pid --fork --mount-proc true 2>/dev/null; then
     own_pids=(unshare --map-current-user --pid --mount-proc --kill-child)
 else
-    echo "SKIP: Orca needs a PID namespace of its own, which only root may make here" \
-        "(the kernel allows no unprivileged user namespaces)"
+    echo "SKIP: Orca needs a PID namespace of its own, and unshare can make none here, as root nor in a user" \
+        "namespace: $(unshare --map-current-user --pid --fork --mount-proc true 2>&1 | tail -n1)"
     exit 77
 fi
 # A bus of our own, which ends with the test.
