@@ -62,7 +62,7 @@ log=$work/orca.log
 # The line `besides`, where set, is left out wherever it comes.
 spoken_since() { # n
     tail -n +"$(($1 + 1))" "$log" | sed -n "s/.* - SPEECH OUTPUT: '\([^']*\)'.*/\1/p" | grep -v ' $' |
-        grep -vxF "${besides:-$'\n'}" || true
+        if [ -n "${besides:-}" ]; then grep -vxF "$besides"; else cat; fi || true
 }
 has_said() { # n utterance
     spoken_since "$1" | grep -qxF "$2"
