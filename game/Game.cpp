@@ -65,8 +65,10 @@ Game::Game(GameView& view, StartUpSources sources) : view_(view), sources_(std::
 
 namespace {
 
-// A source that finds no folder must never lead to the current directory.
-const std::string& Found(std::string& folder, const std::function<std::string()>& source) {
+// folder, asked of source while it is unknown and then kept; throws where
+// source finds none, for an empty folder must never lead to the current
+// directory.
+const std::string& KnownFolder(std::string& folder, const std::function<std::string()>& source) {
     if (folder.empty())
         folder = source();
     if (folder.empty())
@@ -77,11 +79,11 @@ const std::string& Found(std::string& folder, const std::function<std::string()>
 } // namespace
 
 const std::string& Game::LibraryDir() {
-    return Found(libraryDir_, sources_.libraryDir);
+    return KnownFolder(libraryDir_, sources_.libraryDir);
 }
 
 const std::string& Game::ProgressDir() {
-    return Found(progressDir_, sources_.progressDir);
+    return KnownFolder(progressDir_, sources_.progressDir);
 }
 
 void Game::FormCreate() {

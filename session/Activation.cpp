@@ -1,13 +1,14 @@
 #include "session/Activation.h"
 
+#include "session/SessionBus.h"
 #include "session/WindowManager.h"
 
 #include <QApplication>
 #include <QDBusConnection>
+#include <QDBusError>
 #include <QDBusMessage>
 #include <QWidget>
 #include <cstdlib>
-#include <string>
 #include <sys/stat.h>
 
 namespace vorlo {
@@ -19,18 +20,6 @@ constexpr char Interface[] = "org.vorlo.Vorlo.Activation";
 // A running copy answers at once; one that does not is busy or stuck, and
 // the new start must not wait for it.
 constexpr int AnswerWaitMs = 1000;
-
-// The desktop session's bus, where the session has one: never a bus the
-// message library would start itself for want of one (dbus-launch), which
-// would outlive the game.
-bool SessionHasBus() {
-    if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS"); address && *address)
-        return true;
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    struct stat status {};
-    return runtime && *runtime && ::stat((std::string(runtime) + "/bus").c_str(), &status) == 0 &&
-           S_ISSOCK(status.st_mode);
-}
 
 QString StartToken() {
     for (const char* name : {"XDG_ACTIVATION_TOKEN", "DESKTOP_STARTUP_ID"})
@@ -51,22 +40,30 @@ QString ActivationServiceName(const std::string& progressFile) {
         .arg(static_cast<qulonglong>(status.st_ino), 0, 16);
 }
 
-void AskRunningCopyToShow(const std::string& progressFile) {
+std::string AskRunningCopyToShow(const std::string& progressFile) {
+    const std::string lead = "vorlo: the game already runs on " + progressFile +
+                             ", and could not be reached to show itself: ";
     const QString name = ActivationServiceName(progressFile);
-    if (name.isEmpty() || !SessionHasBus())
-        return;
+    if (name.isEmpty())
+        return lead + "the file cannot be looked at";
+    if (!SessionBusAddress())
+        return lead + "there is no session bus to ask it over";
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
-        return;
+        return lead + "the session bus cannot be reached (" +
+               bus.lastError().message().toStdString() + ')';
     QDBusMessage call = QDBusMessage::createMethodCall(name, ObjectPath, Interface, "Activate");
     call << StartToken();
-    bus.call(call, QDBus::Block, AnswerWaitMs);
+    const QDBusMessage reply = bus.call(call, QDBus::Block, AnswerWaitMs);
+    if (reply.type() != QDBusMessage::ReplyMessage)
+        return lead + "it did not answer (" + reply.errorMessage().toStdString() + ')';
+    return {};
 }
 
 ActivationService::ActivationService(QWidget& window, const std::string& progressFile)
     : window_(window) {
     const QString name = ActivationServiceName(progressFile);
-    if (name.isEmpty() || !SessionHasBus())
+    if (name.isEmpty() || !SessionBusAddress())
         return;
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected() ||

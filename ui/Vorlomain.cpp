@@ -36,6 +36,22 @@ QWidget* MakeClient() {
     return client;
 }
 
+// Rows and columns counted from 1, as a player counts them.
+QString CellName(CellNumber n) {
+    return QStringLiteral("Cell %1, row %2, column %3")
+        .arg(int(n))
+        .arg(CellRow(n) + 1)
+        .arg(CellColumn(n) + 1);
+}
+
+// The one cell whose press flips exactly these cells.
+std::optional<CellNumber> PressedCell(BoardBits flipped) {
+    for (int n = 1; n <= CellCount; ++n)
+        if (PressMask(static_cast<CellNumber>(n)) == flipped)
+            return static_cast<CellNumber>(n);
+    return std::nullopt;
+}
+
 } // namespace
 
 TForm1::TForm1(StartUpSources sources) : game_(*this, std::move(sources)) {
@@ -61,7 +77,7 @@ void TForm1::CreateBoard(QWidget* client) {
         const auto cell = static_cast<CellNumber>(n);
         auto* button = new TSpeedButton(client);
         button->move(4 + 36 * CellColumn(cell), 24 + 36 * CellRow(cell));
-        button->setAccessibleName(QStringLiteral("Cell %1").arg(n));
+        button->setAccessibleName(CellName(cell));
         connect(button, &TSpeedButton::clicked, this, [this, cell] { SpeedButtonClick(cell); });
         connect(button, &TSpeedButton::pressed, this,
                 [this, cell] { Cursor->PointerPressedOn(cell); });
@@ -70,13 +86,15 @@ void TForm1::CreateBoard(QWidget* client) {
     Cursor = new KeyboardCursor(SpeedButton, [this](CellNumber n) { SpeedButtonClick(n); });
 }
 
+// Each puzzle loaded reads out its number, and each press its steps.
 void TForm1::CreateLabels(QWidget* client) {
     Label1 = new TLabel(QStringLiteral("No.0000"), QRect(12, 4, 76, 18),
-                        QStringLiteral("Problem Number"), client);
+                        QStringLiteral("Problem Number"), client, TLabel::Speech::Live);
     Label2 = new TLabel(QStringLiteral("Step000/000"), QRect(92, 4, 90, 19),
                         QStringLiteral("Your/Best Steps"), client, TLabel::Speech::Live);
     for (TLabel* label : {Label1, Label2})
         label->setFont(TimesFont(15, QFont::Bold, QFont::StyleItalic));
+    Announcer = new TLabel(QString(), QRect(), QString(), client, TLabel::Speech::Live);
     connect(Label1, &TLabel::doubleClicked, this, &TForm1::Label1DblClick);
 }
 
@@ -137,20 +155,29 @@ void TForm1::changeEvent(QEvent* event) {
 
 void TForm1::ShowCellGlyph(CellNumber n, bool lit) {
     assert(n >= 1 && n <= CellCount);
+    if (replayed_)
+        replayed_->flipped ^= CellBit(n);
     if (!SpeedButton[n]->SetGlyph(lit ? Image2 : Image1))
         return;
     SpeedButton[n]->SetState(lit, lit ? QStringLiteral("lit") : QStringLiteral("dark"));
 }
 
 void TForm1::SetProblemCaption(const std::string& text) {
-    Label1->setText(QString::fromStdString(text));
+    Label1->SetText(QString::fromStdString(text));
     // A load, maybe after a win: an open map shows both once the play
     // operation is over, for the view may not call back into the game.
     if (Map && Map->isVisible())
         QMetaObject::invokeMethod(this, &TForm1::FollowOnMap, Qt::QueuedConnection);
 }
 
+// A press ends with its steps: by then every cell of a replayed press has
+// flipped, and the win's message box, if any, is yet to come.
 void TForm1::SetStepsCaption(const std::string& text) {
+    if (replayed_) {
+        if (const auto cell = PressedCell(replayed_->flipped))
+            Announcer->SetText(replayed_->words + QStringLiteral(": ") + CellName(*cell));
+        replayed_.reset();
+    }
     Label2->SetText(QString::fromStdString(text));
 }
 
@@ -166,6 +193,8 @@ void TForm1::SetStepsTip(const std::string& text) {
 void TForm1::ShowHint(std::optional<CellNumber> cell) {
     for (int n = 1; n <= CellCount; ++n)
         SpeedButton[n]->SetHintMark(cell == n);
+    if (cell)
+        Announcer->SetText(QStringLiteral("Hint: ") + CellName(*cell));
 }
 
 // Start-up shows no message box, and main makes the box right after it.
@@ -241,11 +270,18 @@ void TForm1::FollowOnMap() {
 }
 
 void TForm1::Undo1Click() {
-    Guarded([&] { game_.Undo(); });
+    Replay(QStringLiteral("Undo"), &Game::Undo);
 }
 
 void TForm1::Redo1Click() {
-    Guarded([&] { game_.Redo(); });
+    Replay(QStringLiteral("Redo"), &Game::Redo);
+}
+
+// Where there is nothing to replay, no steps come and nothing is said.
+void TForm1::Replay(const QString& words, void (Game::*command)()) {
+    replayed_ = ReplayedPress{words};
+    Guarded([&] { (game_.*command)(); });
+    replayed_.reset();
 }
 
 void TForm1::Hint1Click() {

@@ -15,6 +15,7 @@
 
 #include <QMainWindow>
 #include <array>
+#include <optional>
 
 class QAction;
 class QMenu;
@@ -74,6 +75,10 @@ public:
     QMenuBar* MainMenu1;
     TLabel* Label1;
     TLabel* Label2;
+    // Words that a screen reader reads out at once, for what the board shows
+    // only to the eye: the hint's cell, the cell that Undo or Redo pressed. A
+    // live label of no size, which no one sees.
+    TLabel* Announcer;
     QMenu* File1;
     QAction* Restart1;
     QAction* Next1;
@@ -116,9 +121,18 @@ private:
     void CreateLabels(QWidget* client);
     void CreateMenus();
     void FollowOnMap();
+    // Runs Undo or Redo and names its press to a screen reader, words first,
+    // then the cell, before its steps are read out.
+    void Replay(const QString& words, void (Game::*command)());
+
+    struct ReplayedPress {
+        QString words;
+        BoardBits flipped = 0; // the cells the press has flipped so far
+    };
 
     TAbout_vorlo* About_vorlo = nullptr;
     Game game_;
+    std::optional<ReplayedPress> replayed_; // while Undo or Redo runs
 };
 
 } // namespace vorlo

@@ -9,6 +9,7 @@
 #include "session/Activation.h"
 #include "session/Application.h"
 #include "session/Placement.h"
+#include "session/SessionBus.h"
 #include "session/SingleInstance.h"
 #include "session/WindowStates.h"
 #include "ui/About.h"
@@ -17,6 +18,7 @@
 
 #include <QApplication>
 #include <QTranslator>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -38,10 +40,16 @@ std::optional<std::string> Found(const std::function<std::string()>& folder) {
 } // namespace
 
 int main(int, char* argv[]) {
+    // Standard error may be a pipe that nobody reads: a warning written there
+    // fails, and never ends the game.
+    std::signal(SIGPIPE, SIG_IGN);
     // Before anything opens a file or the X connection, which would otherwise
     // take a closed number and get the toolkit's warnings.
     if (!vorlo::OpenClosedStandardDescriptors("vorlo"))
         return 1;
+    // Before any application object, which connects to the bus it names.
+    if (const vorlo::SettledBus bus = vorlo::SettleSessionBus(); !bus.problem.empty())
+        std::fprintf(stderr, "%s\n", bus.problem.c_str());
     vorlo::StartUpSources sources = vorlo::SystemStartUpSources();
     const std::optional<std::string> progressDir = Found(sources.progressDir);
     std::optional<vorlo::SingleInstanceLock> lock;
@@ -51,7 +59,10 @@ int main(int, char* argv[]) {
             // Only the session's bus, no display: the running copy shows itself.
             int coreArgc = 1;
             const QCoreApplication core(coreArgc, argv);
-            vorlo::AskRunningCopyToShow(*progressDir + vorlo::ProgressFileName);
+            const std::string problem =
+                vorlo::AskRunningCopyToShow(*progressDir + vorlo::ProgressFileName);
+            if (!problem.empty())
+                std::fprintf(stderr, "%s\n", problem.c_str());
             return 0;
         }
         if (lock->State() == vorlo::InstanceLock::Unavailable)
@@ -63,6 +74,7 @@ int main(int, char* argv[]) {
     // Only the program name reaches Qt, so not even its own options are read.
     int qtArgc = 1;
     const auto app = vorlo::OpenApplication(qtArgc, argv);
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.vorlo.Vorlo"));
     QTranslator errorTexts;
     if (const std::optional<std::string> libraryDir = Found(sources.libraryDir))
         vorlo::InstallErrorTexts(errorTexts, QLocale::system(), *libraryDir);

@@ -196,7 +196,10 @@ private slots:
         for (int n = 1; n <= CellCount; ++n) {
             QAccessibleInterface* cell =
                 QAccessible::queryAccessibleInterface(Form().SpeedButton[n]);
-            QCOMPARE(cell->text(QAccessible::Name), QString("Cell %1").arg(n));
+            QCOMPARE(cell->text(QAccessible::Name), QString("Cell %1, row %2, column %3")
+                                                        .arg(n)
+                                                        .arg((n - 1) / 5 + 1)
+                                                        .arg((n - 1) % 5 + 1));
             QCOMPARE(cell->role(), QAccessible::CheckBox);
         }
         QVERIFY(checksFollowTheBoard(FirstPuzzle));
