@@ -115,18 +115,12 @@ private:
     void CreateBoard(QWidget* client);
     void CreateLabels(QWidget* client);
     void CreateMenus();
-    // Runs Undo or Redo and names its press to a screen reader, words first,
-    // then the cell, before its steps are read out.
-    void Replay(const QString& words, void (Game::*command)());
-
-    struct ReplayedPress {
-        QString words;
-        BoardBits flipped = 0; // the cells the press has flipped so far
-    };
+    // Names the cell that Undo or Redo is about to press to a screen reader,
+    // before the press is heard.
+    void AnnouncePress(const QString& words, std::optional<CellNumber> cell);
 
     TAbout_vorlo* About_vorlo = nullptr;
     Game game_;
-    std::optional<ReplayedPress> replayed_; // while Undo or Redo runs
 };
 
 } // namespace vorlo
