@@ -50,11 +50,12 @@ std::int16_t Stepped(std::int16_t k, int step) {
 
 StartUpSources SystemStartUpSources() {
     const auto libraryDir = [] {
-        return LibraryDirectory(ProgramDataDir(), VORLO_DATA_FROM_PROGRAM);
+        return LibraryDirectory(RunningProgramDirectory(), VORLO_DATA_FROM_PROGRAM);
     };
-    return {libraryDir,
-            [libraryDir] { return PlayerProgressDirectory(ProgramDataDir(), libraryDir()); },
-            [] { return TimeOfDaySeed(std::chrono::system_clock::now()); }};
+    return {
+        libraryDir,
+        [libraryDir] { return PlayerProgressDirectory(RunningProgramDirectory(), libraryDir()); },
+        [] { return TimeOfDaySeed(std::chrono::system_clock::now()); }};
 }
 
 Game::Game(GameView& view, StartUpSources sources) : view_(view), sources_(std::move(sources)) {
