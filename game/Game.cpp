@@ -50,11 +50,12 @@ std::int16_t Stepped(std::int16_t k, int step) {
 
 StartUpSources SystemStartUpSources() {
     const auto libraryDir = [] {
-        return LibraryDirectory(ProgramDataDir(), VORLO_DATA_FROM_PROGRAM);
+        return LibraryDirectory(RunningProgramDirectory(), VORLO_DATA_FROM_PROGRAM);
     };
-    return {libraryDir,
-            [libraryDir] { return PlayerProgressDirectory(ProgramDataDir(), libraryDir()); },
-            [] { return TimeOfDaySeed(std::chrono::system_clock::now()); }};
+    return {
+        libraryDir,
+        [libraryDir] { return PlayerProgressDirectory(RunningProgramDirectory(), libraryDir()); },
+        [] { return TimeOfDaySeed(std::chrono::system_clock::now()); }};
 }
 
 Game::Game(GameView& view, StartUpSources sources) : view_(view), sources_(std::move(sources)) {
@@ -217,17 +218,19 @@ void Game::PressCell(CellNumber n) {
 }
 
 void Game::Undo() {
-    if (!UndoEnabled())
+    const std::optional<CellNumber> cell = UndoCell();
+    if (!cell)
         return;
     --done_;
-    Press(history_[(historyStart_ + done_) % HistoryLimit]);
+    Press(*cell);
 }
 
 void Game::Redo() {
-    if (!RedoEnabled())
+    const std::optional<CellNumber> cell = RedoCell();
+    if (!cell)
         return;
     ++done_;
-    Press(history_[(historyStart_ + done_ - 1) % HistoryLimit]);
+    Press(*cell);
 }
 
 void Game::Press(CellNumber n) {
@@ -382,6 +385,16 @@ bool Game::UndoEnabled() const {
 }
 bool Game::RedoEnabled() const {
     return done_ < kept_;
+}
+std::optional<CellNumber> Game::UndoCell() const {
+    if (!UndoEnabled())
+        return std::nullopt;
+    return history_[(historyStart_ + done_ - 1) % HistoryLimit];
+}
+std::optional<CellNumber> Game::RedoCell() const {
+    if (!RedoEnabled())
+        return std::nullopt;
+    return history_[(historyStart_ + done_) % HistoryLimit];
 }
 bool Game::HintEnabled() const {
     return HintCell(Position()).has_value();

@@ -44,14 +44,6 @@ QString CellName(CellNumber n) {
         .arg(CellColumn(n) + 1);
 }
 
-// The one cell whose press flips exactly these cells.
-std::optional<CellNumber> PressedCell(BoardBits flipped) {
-    for (int n = 1; n <= CellCount; ++n)
-        if (PressMask(static_cast<CellNumber>(n)) == flipped)
-            return static_cast<CellNumber>(n);
-    return std::nullopt;
-}
-
 } // namespace
 
 TForm1::TForm1(StartUpSources sources) : game_(*this, std::move(sources)) {
@@ -155,8 +147,6 @@ void TForm1::changeEvent(QEvent* event) {
 
 void TForm1::ShowCellGlyph(CellNumber n, bool lit) {
     assert(n >= 1 && n <= CellCount);
-    if (replayed_)
-        replayed_->flipped ^= CellBit(n);
     if (!SpeedButton[n]->SetGlyph(lit ? Image2 : Image1))
         return;
     SpeedButton[n]->SetState(lit, lit ? QStringLiteral("lit") : QStringLiteral("dark"));
@@ -170,14 +160,7 @@ void TForm1::SetProblemCaption(const std::string& text) {
         QMetaObject::invokeMethod(this, &TForm1::FollowOnMap, Qt::QueuedConnection);
 }
 
-// A press ends with its steps: by then every cell of a replayed press has
-// flipped, and the win's message box, if any, is yet to come.
 void TForm1::SetStepsCaption(const std::string& text) {
-    if (replayed_) {
-        if (const auto cell = PressedCell(replayed_->flipped))
-            Announcer->SetText(replayed_->words + QStringLiteral(": ") + CellName(*cell));
-        replayed_.reset();
-    }
     Label2->SetText(QString::fromStdString(text));
 }
 
@@ -270,18 +253,23 @@ void TForm1::FollowOnMap() {
 }
 
 void TForm1::Undo1Click() {
-    Replay(QStringLiteral("Undo"), &Game::Undo);
+    Guarded([&] {
+        AnnouncePress(QStringLiteral("Undo"), game_.UndoCell());
+        game_.Undo();
+    });
 }
 
 void TForm1::Redo1Click() {
-    Replay(QStringLiteral("Redo"), &Game::Redo);
+    Guarded([&] {
+        AnnouncePress(QStringLiteral("Redo"), game_.RedoCell());
+        game_.Redo();
+    });
 }
 
-// Where there is nothing to replay, no steps come and nothing is said.
-void TForm1::Replay(const QString& words, void (Game::*command)()) {
-    replayed_ = ReplayedPress{words};
-    Guarded([&] { (game_.*command)(); });
-    replayed_.reset();
+// Where there is nothing to press, nothing is said.
+void TForm1::AnnouncePress(const QString& words, std::optional<CellNumber> cell) {
+    if (cell)
+        Announcer->SetText(words + QStringLiteral(": ") + CellName(*cell));
 }
 
 void TForm1::Hint1Click() {

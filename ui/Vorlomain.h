@@ -3,9 +3,8 @@
 // The main window: the board of 25 speed buttons, the problem-number and
 // steps labels and the menus File, Random and Help. File holds every command
 // on the puzzle being played: besides Restart, Next and Previous, Go to
-// puzzle, All puzzles (the map of every puzzle), Undo, Redo and Hint. It
-// owns the game but
-// keeps no play state of its own: every player action, by mouse or by
+// puzzle, All puzzles (the map of every puzzle), Undo, Redo and Hint. It owns
+// the game but keeps no play state of its own: every player action, by mouse or by
 // keyboard, enters one handler, which calls one play operation inside the
 // catch-all, and the play logic draws through the GameView.
 
@@ -25,8 +24,8 @@ namespace vorlo {
 
 class GoToPuzzleBox;
 class HelpWindow;
-class MapWindow;
 class KeyboardCursor;
+class MapWindow;
 class TAbout_vorlo;
 class TLabel;
 class TSpeedButton;
@@ -121,18 +120,12 @@ private:
     void CreateLabels(QWidget* client);
     void CreateMenus();
     void FollowOnMap();
-    // Runs Undo or Redo and names its press to a screen reader, words first,
-    // then the cell, before its steps are read out.
-    void Replay(const QString& words, void (Game::*command)());
-
-    struct ReplayedPress {
-        QString words;
-        BoardBits flipped = 0; // the cells the press has flipped so far
-    };
+    // Names the cell that Undo or Redo is about to press to a screen reader,
+    // before the press is heard.
+    void AnnouncePress(const QString& words, std::optional<CellNumber> cell);
 
     TAbout_vorlo* About_vorlo = nullptr;
     Game game_;
-    std::optional<ReplayedPress> replayed_; // while Undo or Redo runs
 };
 
 } // namespace vorlo

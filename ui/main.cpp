@@ -29,7 +29,7 @@ namespace {
 
 // A folder of the game's files, where it can be found now; where it cannot,
 // the game's start-up shows why in its error box.
-std::optional<std::string> Found(const std::function<std::string()>& folder) {
+std::optional<std::string> FolderIfFound(const std::function<std::string()>& folder) {
     try {
         return folder();
     } catch (const std::exception&) {
@@ -51,7 +51,7 @@ int main(int, char* argv[]) {
     if (const vorlo::SettledBus bus = vorlo::SettleSessionBus(); !bus.problem.empty())
         std::fprintf(stderr, "%s\n", bus.problem.c_str());
     vorlo::StartUpSources sources = vorlo::SystemStartUpSources();
-    const std::optional<std::string> progressDir = Found(sources.progressDir);
+    const std::optional<std::string> progressDir = FolderIfFound(sources.progressDir);
     std::optional<vorlo::SingleInstanceLock> lock;
     if (progressDir) {
         lock.emplace(*progressDir + vorlo::ProgressFileName);
@@ -76,7 +76,7 @@ int main(int, char* argv[]) {
     const auto app = vorlo::OpenApplication(qtArgc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("org.vorlo.Vorlo"));
     QTranslator errorTexts;
-    if (const std::optional<std::string> libraryDir = Found(sources.libraryDir))
+    if (const std::optional<std::string> libraryDir = FolderIfFound(sources.libraryDir))
         vorlo::InstallErrorTexts(errorTexts, QLocale::system(), *libraryDir);
 
     vorlo::TForm1 Form1(std::move(sources));

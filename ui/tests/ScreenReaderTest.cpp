@@ -76,7 +76,10 @@ QStringList Notified(const QString& words) {
 // the press, if anything, then the steps.
 QStringList PressEvents(BoardBits board, int n, const QString& steps, int focused = 0,
                         const QString& named = QString()) {
+    // A press that Undo or Redo makes is named first, then heard as a press.
     QStringList events;
+    if (!named.isEmpty())
+        events << Notified(named);
     for (CellNumber m : PressPattern(static_cast<CellNumber>(n))) {
         const bool lit = !CellLit(board, m);
         const QString cell = QStringLiteral("CheckBox %1 %2 %3%4")
@@ -85,8 +88,6 @@ QStringList PressEvents(BoardBits board, int n, const QString& steps, int focuse
                                       m == focused ? " focused" : "");
         events << "DescriptionChanged " + cell << "StateChanged:checked " + cell;
     }
-    if (!named.isEmpty())
-        events << Notified(named);
     return events << Notified(steps);
 }
 

@@ -153,9 +153,9 @@ hears_on "the cursor's first showing" type_keys Right -- "Cell 13, row 3, column
 hears_on "a press by Enter" type_keys Return -- "checked" "notification Step 001/010." "$tip"
 hears_on "a press by click" click_cell 13 -- "not checked" "notification Step 002/010." "$tip"
 hears_on "Undo" type_keys ctrl+z -- \
-    "checked" "notification Undo: Cell 13, row 3, column 3." "notification Step 003/010." "$tip"
+    "notification Undo: Cell 13, row 3, column 3." "checked" "notification Step 003/010." "$tip"
 hears_on "Redo" type_keys ctrl+shift+z -- \
-    "not checked" "notification Redo: Cell 13, row 3, column 3." "notification Step 004/010." "$tip"
+    "notification Redo: Cell 13, row 3, column 3." "not checked" "notification Step 004/010." "$tip"
 
 hears_on "the hint" type_keys ctrl+h -- "notification Hint: Cell 7, row 2, column 2."
 # The click hid the cursor on cell 13, where Orca's focus still is: the first
