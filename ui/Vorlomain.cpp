@@ -8,6 +8,7 @@
 #include "ui/HelpWindow.h"
 #include "ui/KeyboardCursor.h"
 #include "ui/Label.h"
+#include "ui/MapWindow.h"
 #include "ui/Pictures.h"
 #include "ui/SpeedButton.h"
 
@@ -94,10 +95,15 @@ void TForm1::CreateMenus() {
     MainMenu1->setNativeMenuBar(false);
     File1 = MainMenu1->addMenu(QStringLiteral("&File"));
     Restart1 = File1->addAction(QStringLiteral("&Restart"), this, &TForm1::Restart1Click);
+    // The desktops' key for starting a game again.
+    Restart1->setShortcut(QKeySequence(Qt::Key_F5));
     Next1 = File1->addAction(QStringLiteral("&Next"), this, &TForm1::Next1Click);
     Previous1 = File1->addAction(QStringLiteral("&Previous"), this, &TForm1::Previous1Click);
     GoTo1 = File1->addAction(QStringLiteral("&Go to puzzle\u2026"), this, &TForm1::GoTo1Click);
     GoTo1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    AllPuzzles1 =
+        File1->addAction(QStringLiteral("&All puzzles\u2026"), this, &TForm1::AllPuzzles1Click);
+    AllPuzzles1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
     File1->addSeparator();
     Undo1 = File1->addAction(QStringLiteral("&Undo"), this, &TForm1::Undo1Click);
     Undo1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
@@ -148,6 +154,10 @@ void TForm1::ShowCellGlyph(CellNumber n, bool lit) {
 
 void TForm1::SetProblemCaption(const std::string& text) {
     Label1->SetText(QString::fromStdString(text));
+    // A load, maybe after a win: an open map shows both once the play
+    // operation is over, for the view may not call back into the game.
+    if (Map && Map->isVisible())
+        QMetaObject::invokeMethod(this, &TForm1::FollowOnMap, Qt::QueuedConnection);
 }
 
 void TForm1::SetStepsCaption(const std::string& text) {
@@ -228,6 +238,18 @@ void TForm1::GoTo1Click() {
         if (const auto number = GoToBox->Ask(game_.State().CurrentNumber))
             game_.FileGoTo(*number);
     });
+}
+
+void TForm1::AllPuzzles1Click() {
+    Guarded([&] {
+        if (!Map)
+            Map = new MapWindow(std::make_unique<GameMapSource>(game_), this);
+        Map->Open();
+    });
+}
+
+void TForm1::FollowOnMap() {
+    Guarded([&] { Map->Refresh(); });
 }
 
 void TForm1::Undo1Click() {

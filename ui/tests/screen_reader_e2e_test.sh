@@ -6,8 +6,9 @@
 # number, row and column; a press by Enter and a press by click on that cell,
 # each heard as the cell's new check followed by the steps label's new text;
 # Undo and Redo heard the same way and naming the cell they pressed; the hint
-# named when it shows, and read on its cell; and each puzzle loaded, after a
-# win and by File > Next, heard by its number.
+# named when it shows, and read on its cell; each puzzle loaded, after a win
+# and by File > Next, heard by its number; and the map of all puzzles, its
+# counts, its title and its tiles.
 #
 # Usage: screen_reader_e2e_test.sh VORLO_BINARY
 set -euo pipefail
@@ -186,4 +187,36 @@ xdotool key n
 besides="Vorlo! for Win 2.0 frame." last_lines=4 hears "$from" \
     "$(printf '%s\n' "notification No.0003." "Problem Number." "notification Step 000/010." "$tip")" "File > Next"
 
-echo "PASS: Orca speaks each cell by its row and column, each press, Undo and Redo, the hint and each puzzle loaded"
+# --- The map of all puzzles. The test pair's best of 10 lies below the fresh
+# best of all but the first five of every 200 puzzles, a record that counts
+# each of those 1950 as solved, and puzzle 1 is won with the hint: 1951. The
+# map's opening is heard as its counts, its title and the focused tile, the
+# current puzzle, in the order in which the window's activation and the
+# counts' notice happen to reach Orca; each move after it as the new tile.
+has_said_all() { # n lines
+    local line
+    while read -r line; do
+        has_said "$1" "$line" || return 1
+    done <<<"$2"
+}
+hears_all() { # n what description
+    for _ in $(seq 300); do
+        has_said_all "$1" "$2" && return
+        orca_runs
+        sleep 0.1
+    done
+    fail "on $3 Orca said [$(spoken_since "$1" | paste -sd '|')], not all of [$(paste -sd '|' <<<"$2")]"
+}
+from=$(log_lines)
+type_keys ctrl+l
+hears_all "$from" "$(printf '%s\n' "notification Solved 1951 of 2000, perfect 0." \
+    "Vorlo! Puzzles — 1951 of 2000 solved." "Puzzle 3, not solved, best 10, fewest 1, current.")" \
+    "the map's opening"
+map=$(find_window 'Vorlo! Puzzles — 1951 of 2000 solved')
+[ -n "$map" ] || fail "no map titled with 1951 solved puzzles"
+xdotool windowfocus --sync "$map"
+hears_on "a move on the map" xdotool key Right -- "Puzzle 4, not solved, best 10, fewest 1."
+hears_on "Home on the map" xdotool key Home -- "Puzzle 1, solved, best 10, fewest 1."
+hears_on "End on the map" xdotool key End -- "Puzzle 2000, solved in 10, fewest 1."
+
+echo "PASS: Orca speaks each cell by its row and column, each press, Undo and Redo, the hint, each puzzle loaded, and the map's counts and tiles"
