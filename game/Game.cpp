@@ -6,6 +6,7 @@
 #include "game/RandomWalk.h"
 #include "model/PuzzleFiles.h"
 #include "model/Solver.h"
+#include "model/WinsFile.h"
 
 #include <algorithm>
 #include <cassert>
@@ -89,6 +90,44 @@ void Game::FormCreate() {
     LibraryDir();
     ReadCurrentNumber(ProgressDir(), state_.CurrentNumber);
     LoadNumberedPuzzle(state_.CurrentNumber);
+    try {
+        LoadedMap();
+    } catch (const EInOutError&) {
+        // Said where the figures are next needed, and where a file cut short
+        // costs something: at a win, or when the map opens.
+    }
+}
+
+const PuzzleMap& Game::Map() {
+    return LoadedMap();
+}
+
+std::string Game::TakeNotice() {
+    return std::exchange(notice_, {});
+}
+
+// The wins file is read last, so that a failure before leaves nothing half
+// loaded. A damaged one is replaced at once, so that its line is said once.
+PuzzleMap& Game::LoadedMap() {
+    if (map_)
+        return *map_;
+    const std::string& dir = ProgressDir();
+    const LibraryBoards boards = ReadLibrary(LibraryDir());
+    const AllBestSteps bests = ReadAllBestSteps(dir);
+    const WinsFound wins = ReadWinsFile(dir);
+    map_.emplace(boards, bests, wins.states);
+    if (wins.kind == WinsFound::Kind::Damaged) {
+        notice_ = "vorlo: " + dir + WinsFileName + ' ' + wins.damage + "; rebuilt from " +
+                  ProgressFileName;
+        try {
+            WriteWinsFile(dir, map_->States());
+        } catch (const EInOutError& error) {
+            winsUnsaved_ = true;
+            notice_ +=
+                ", but not written back (I/O error " + std::to_string(error.ErrorCode()) + ")";
+        }
+    }
+    return *map_;
 }
 
 void Game::ToggleCell(CellNumber n) {
@@ -151,6 +190,9 @@ void Game::LoadNumberedPuzzle(std::int16_t number) {
     state_.RandomMode = false;
     state_.CurrentNumber = number;
     state_.BoardBits = board;
+    puzzleLoaded_ = true;
+    if (map_)
+        map_->SetBest(number, best);
     std::string caption = "No.";
     AppendPaddedNumber(caption, number, 4);
     view_.SetProblemCaption(caption);
@@ -230,6 +272,9 @@ void Game::AfterPress() {
     ShowSteps();
     if (AnyCellLit())
         return;
+    // Before anything else, so that a kill while the box is open keeps it.
+    const std::exception_ptr winsFailure =
+        !state_.RandomMode && puzzleLoaded_ ? RecordWin() : nullptr;
     const char* message = CongratulationsText;
     const std::uint16_t shownBest = state_.BestSteps;
     if (!state_.RandomMode && !state_.Hinted && state_.Steps < state_.BestSteps) {
@@ -239,6 +284,8 @@ void Game::AfterPress() {
         const BestOnDisk disk = WriteBestSteps(ProgressDir(), state_.CurrentNumber, state_.Steps);
         state_.BestSteps = disk.best;
         state_.BestText = PaddedNumber(disk.best, 3);
+        if (map_)
+            map_->SetBest(state_.CurrentNumber, disk.best);
         if (disk.improved)
             message = RecordText;
     }
@@ -262,6 +309,26 @@ void Game::AfterPress() {
     const std::int16_t k = state_.CurrentNumber;
     LoadNumberedPuzzle(k >= 1 && k < PuzzleCount ? static_cast<std::int16_t>(k + 1)
                                                  : std::int16_t{1});
+    if (winsFailure)
+        std::rethrow_exception(winsFailure);
+}
+
+// The state rises at most twice per puzzle, so nearly every win after the
+// first of a puzzle writes nothing.
+std::exception_ptr Game::RecordWin() {
+    try {
+        PuzzleMap& map = LoadedMap();
+        const bool rose = map.RecordWin(state_.CurrentNumber,
+                                        WonState(state_.Steps, state_.Fewest, state_.Hinted));
+        if (rose || winsUnsaved_) {
+            winsUnsaved_ = true;
+            WriteWinsFile(ProgressDir(), map.States());
+            winsUnsaved_ = false;
+        }
+    } catch (const EInOutError&) {
+        return std::current_exception();
+    }
+    return nullptr;
 }
 
 void Game::MakeRandomPuzzle(std::uint8_t level) {

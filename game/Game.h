@@ -1,16 +1,19 @@
 #pragma once
 
 // The play logic: one board, one play state, every operation behind the
-// windows' handlers. It reaches the data files only through the model's file
-// operations and the windows only through GameView; file failures propagate
-// as EInOutError to the caller.
+// windows' handlers, and the figures of the map of all puzzles. It reaches
+// the data files only through the model's file operations and the windows
+// only through GameView; file failures propagate as EInOutError to the
+// caller.
 
 #include "game/GameView.h"
+#include "game/PuzzleMap.h"
 #include "game/RandomSource.h"
 #include "model/Board.h"
 
 #include <array>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <optional>
 #include <string>
@@ -63,8 +66,21 @@ public:
     const std::string& LibraryDir();
     const std::string& ProgressDir();
 
-    // Seeds the random source, finds both folders and resumes the saved puzzle.
+    // Seeds the random source, finds both folders, resumes the saved puzzle
+    // and then loads the map's figures. A failed load of the figures is no
+    // failure of the start: they are loaded again when next needed.
     void FormCreate();
+
+    // The figures of every puzzle for the map of all puzzles, loaded from the
+    // whole library, the progress file and the wins file when first needed
+    // (at the start, else at the first win or call), then kept and followed
+    // through every win and load. Throws EInOutError where the library or
+    // the progress file cannot be read whole; a missing or damaged wins file
+    // is rebuilt from the progress file, never a failure.
+    const PuzzleMap& Map();
+    // The line for standard error that loading the figures left, once: a
+    // damaged wins file found and rebuilt. Empty where there is none.
+    std::string TakeNotice();
 
     // The player's commands, one per handler of the main window.
     void PressCell(CellNumber n);
@@ -75,7 +91,8 @@ public:
     void FileNext();
     void FilePrevious();
     // number 1 to PuzzleCount, loaded as Next and Previous load theirs; any
-    // other throws std::invalid_argument and changes nothing.
+    // other throws std::invalid_argument and changes nothing. The map goes
+    // to a puzzle this way too.
     void FileGoTo(std::int16_t number);
     // Undo presses again the last cell pressed since the puzzle was loaded or
     // restarted, and so walks back through those presses; Redo presses again
@@ -112,6 +129,12 @@ private:
     // number a record is written for always belong to one puzzle.
     void LoadNumberedPuzzle(std::int16_t number);
     void AfterPress();
+    // Records the win of the numbered puzzle on the board in the figures and
+    // the wins file. A failure comes back rather than up, so that the win
+    // goes on; where only the write failed, the figures keep the win and the
+    // next write takes it along.
+    std::exception_ptr RecordWin();
+    PuzzleMap& LoadedMap();
     bool AnyCellLit() const;
 
     GameView& view_;
@@ -120,6 +143,13 @@ private:
     std::string libraryDir_;  // empty while unknown
     std::string progressDir_; // empty while unknown
     PlayState state_;
+    // A numbered puzzle has been loaded: until then the board is no puzzle's,
+    // and a win on it is nobody's.
+    bool puzzleLoaded_ = false;
+    std::optional<PuzzleMap> map_;
+    // The figures hold a state that the wins file may not: its last write failed.
+    bool winsUnsaved_ = false;
+    std::string notice_;
     // Reused for every steps label, so that a press allocates nothing here
     // (the window makes its own copy of the text).
     std::string stepsText_;

@@ -2,6 +2,7 @@
 
 #include "model/RecordFile.h"
 
+#include <algorithm>
 #include <array>
 
 namespace vorlo {
@@ -23,6 +24,22 @@ void WriteByte(RecordFile& file, std::uint8_t value) {
     file.Write(ProgressRecord{value});
 }
 
+// The first size bytes of the file at path, in one read.
+template <std::size_t Size>
+std::array<std::uint8_t, Size> FirstBytes(const std::string& path) {
+    RecordFile file(path, OpenMode::ReadOnly, Size);
+    std::array<std::uint8_t, Size> bytes;
+    file.Read(bytes);
+    file.Close();
+    return bytes;
+}
+
+// The board of a library record, least significant byte first.
+BoardBits BoardAt(const std::uint8_t* record) {
+    return BoardBits{record[0]} | BoardBits{record[1]} << 8 | BoardBits{record[2]} << 16 |
+           BoardBits{record[3]} << 24;
+}
+
 } // namespace
 
 BoardBits ReadPuzzle(const std::string& dataDir, std::int16_t k) {
@@ -36,8 +53,22 @@ BoardBits ReadPuzzle(const std::string& dataDir, std::int16_t k) {
     std::array<std::uint8_t, LibraryRecordSize> record;
     library.Read(record);
     library.Close();
-    return BoardBits{record[0]} | BoardBits{record[1]} << 8 | BoardBits{record[2]} << 16 |
-           BoardBits{record[3]} << 24;
+    return BoardAt(record.data());
+}
+
+LibraryBoards ReadLibrary(const std::string& dataDir) {
+    const auto bytes = FirstBytes<PuzzleLibrarySize>(dataDir + PuzzleLibraryName);
+    LibraryBoards boards{};
+    for (int k = 1; k <= PuzzleCount; ++k)
+        boards[k] = BoardAt(&bytes[LibraryRecordSize * (k - 1)]);
+    return boards;
+}
+
+AllBestSteps ReadAllBestSteps(const std::string& dataDir) {
+    const auto bytes = FirstBytes<ProgressFileSize>(dataDir + ProgressFileName);
+    AllBestSteps bests{};
+    std::copy(bytes.begin() + 2, bytes.end(), bests.begin() + 1);
+    return bests;
 }
 
 // The number goes in as its 16-bit pattern, low byte first, so that

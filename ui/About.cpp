@@ -1,10 +1,8 @@
 #include "ui/About.h"
 
 #include "session/WindowManager.h"
-#include "ui/KeyPresses.h"
 #include "ui/Label.h"
 #include "ui/Pictures.h"
-#include "ui/Screen.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -68,12 +66,10 @@ QPushButton* MakeOkButton(QWidget* parent) {
 } // namespace
 
 TAbout_vorlo::TAbout_vorlo(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    : FixedBox(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setWindowTitle(QStringLiteral("Vorlo! Message Box"));
     setWindowIcon(MainIcon());
     setFixedSize(BoxSize);
-    FollowCompositorStates(*this, WindowKind::Box);
-    setWindowModality(Qt::ApplicationModal);
     // The window colour of the desktop's scheme, white in the standard one.
     setBackgroundRole(QPalette::Base);
     setAutoFillBackground(true);
@@ -103,7 +99,7 @@ void TAbout_vorlo::ShowMessageBox(const std::string& text, const std::string& no
     OKButton->move(OkPlace + QPoint(0, extra));
     setAccessibleDescription(note.empty() ? Comment->text()
                                           : Comment->text() + QLatin1Char('\n') + Note->text());
-    if (!placed_) {
+    if (!Placed()) {
         // The box is made before the main window's first frame is drawn. The
         // icon theme lookup of the style's standard icon and the loading of
         // the labels' two other fonts would delay that frame by more than all
@@ -113,33 +109,19 @@ void TAbout_vorlo::ShowMessageBox(const std::string& text, const std::string& no
         author->adjustSize();
     }
     OKButton->setFocus();
-    // An Enter still held from the press that won must not close the box.
-    const OnlyLaterPresses fresh;
-    // A box minimised under Wayland is hidden, and shown again here.
-    do
-        exec();
-    while (ShownAgain(*this));
+    // An Enter still held from the press that won does not close the box.
+    ShowModal();
 }
 
 void TAbout_vorlo::showEvent(QShowEvent* event) {
-    // The toolkit makes the box's window afresh for each showing; the first
-    // time it is centred, before the window manager maps it.
+    // The toolkit makes the box's window afresh for each showing, and the
+    // window manager reads the hints before the box is placed.
     AskForTitleBarOnly(*this);
-    if (!placed_) {
-        CentreOnScreen(*this);
-        placed_ = true;
-    }
-    QDialog::showEvent(event);
+    FixedBox::showEvent(event);
     // As a message box does: a screen reader reads the box, with its
     // message as its description, as soon as it opens.
     QAccessibleEvent alert(this, QAccessible::Alert);
     QAccessible::updateAccessibility(&alert);
-}
-
-void TAbout_vorlo::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::WindowStateChange)
-        RefuseWindowStates(*this, FixedBoxRefuses);
-    QDialog::changeEvent(event);
 }
 
 void TAbout_vorlo::reject() {}

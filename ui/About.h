@@ -6,6 +6,8 @@
 // desktop's theme: the background is the theme's window colour for text,
 // and the labels are in the text colour that goes with it.
 
+#include "ui/FixedBox.h"
+
 #include <QDialog>
 #include <string>
 
@@ -14,7 +16,7 @@ class QPushButton;
 
 namespace vorlo {
 
-class TAbout_vorlo : public QDialog {
+class TAbout_vorlo : public FixedBox<QDialog> {
     Q_OBJECT
 
 public:
@@ -39,13 +41,6 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    // The box is never minimised, maximised or made to fill the screen:
-    // where an X11 window manager still offers that, it is taken back at
-    // once; under Wayland see FollowCompositorStates.
-    void changeEvent(QEvent* event) override;
-
-private:
-    bool placed_ = false;
 };
 
 } // namespace vorlo

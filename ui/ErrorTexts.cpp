@@ -10,10 +10,10 @@ namespace vorlo {
 
 namespace {
 
-// Every text is looked up by its Japanese original in the catalogue's
-// source, ui/translations/vorlo_en.ts. Most come from the file layer, which
-// knows no toolkit, so the catalogue is kept by hand; ErrorTextsTest checks
-// that it translates every one.
+// Every text is looked up by its Japanese original in the catalogues'
+// sources, ui/translations/vorlo_*.ts. Most come from the file layer, which
+// knows no toolkit, so the catalogues are kept by hand; ErrorTextsTest checks
+// that the English one translates every text.
 QString Translated(const char* text) {
     return QCoreApplication::translate("vorlo::ErrorTexts", text);
 }
@@ -32,10 +32,16 @@ QString Decoded(const std::string& path) {
 
 } // namespace
 
+// A Japanese locale needs none, whatever languages it names after its own:
+// many systems name English second.
 bool InstallErrorTexts(QTranslator& translator, const QLocale& locale, const std::string& dir) {
     if (locale.language() == QLocale::Japanese)
         return false;
-    if (!translator.load(Decoded(dir + ErrorTextsCatalogue)))
+    const QString name = QString::fromLatin1(CatalogueName);
+    const QString prefix = QStringLiteral("_");
+    const QString folder = Decoded(dir);
+    if (!translator.load(locale, name, prefix, folder) &&
+        !translator.load(QLocale(QLocale::English), name, prefix, folder))
         return false;
     return QCoreApplication::installTranslator(&translator);
 }

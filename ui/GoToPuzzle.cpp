@@ -12,8 +12,8 @@
 namespace vorlo {
 
 GoToPuzzleBox::GoToPuzzleBox(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint) {
+    : FixedBox(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowCloseButtonHint) {
     setWindowTitle(QStringLiteral("Go to puzzle"));
     auto* layout = new QVBoxLayout(this);
     auto* prompt = new QLabel(QStringLiteral("&Puzzle number (1 to %1):").arg(PuzzleCount), this);
@@ -42,7 +42,7 @@ std::optional<std::int16_t> GoToPuzzleBox::Ask(int current) {
     NumberEdited();
     Number->selectAll();
     Number->setFocus();
-    if (exec() != QDialog::Accepted || !Number->hasAcceptableInput())
+    if (ShowModal() != QDialog::Accepted || !Number->hasAcceptableInput())
         return std::nullopt;
     return static_cast<std::int16_t>(Number->text().toInt());
 }

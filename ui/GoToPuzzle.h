@@ -4,6 +4,8 @@
 // Cancel. Only a number of the library's range can be confirmed; Enter
 // confirms it, Escape cancels.
 
+#include "ui/FixedBox.h"
+
 #include <QDialog>
 #include <cstdint>
 #include <optional>
@@ -13,7 +15,7 @@ class QLineEdit;
 
 namespace vorlo {
 
-class GoToPuzzleBox : public QDialog {
+class GoToPuzzleBox : public FixedBox<QDialog> {
     Q_OBJECT
 
 public:

@@ -1,420 +1,350 @@
 #include "ui/HelpDocument.h"
 
-#include <QList>
-#include <QStringList>
+#include <QHash>
+#include <QImage>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextList>
+#include <QUrl>
+#include <QVariant>
 #include <algorithm>
-#include <array>
 
 namespace vorlo {
 
 namespace {
 
-// What an element is for, which decides where it may stand.
-enum class Role {
-    Document,
-    Html,
-    Head,
-    Title,
-    Meta,
-    Body,
-    Heading,
-    Paragraph,
-    List,
-    Item,
-    Style,
-    Anchor
+// Loads nothing the document names: the parser itself asks for the style
+// sheets that <link> names and for pictures without a size, which could be a
+// FIFO or a device.
+class UnloadedDocument : public QTextDocument {
+protected:
+    QVariant loadResource(int type, const QUrl&) override { return UnloadedResource(type); }
 };
 
-struct ElementRule {
-    QLatin1StringView name;
-    Role role;
-};
-
-constexpr std::array ElementRules{
-    ElementRule{QLatin1StringView("html"), Role::Html},
-    ElementRule{QLatin1StringView("head"), Role::Head},
-    ElementRule{QLatin1StringView("title"), Role::Title},
-    ElementRule{QLatin1StringView("meta"), Role::Meta},
-    ElementRule{QLatin1StringView("body"), Role::Body},
-    ElementRule{QLatin1StringView("h1"), Role::Heading},
-    ElementRule{QLatin1StringView("h2"), Role::Heading},
-    ElementRule{QLatin1StringView("h3"), Role::Heading},
-    ElementRule{QLatin1StringView("h4"), Role::Heading},
-    ElementRule{QLatin1StringView("h5"), Role::Heading},
-    ElementRule{QLatin1StringView("h6"), Role::Heading},
-    ElementRule{QLatin1StringView("p"), Role::Paragraph},
-    ElementRule{QLatin1StringView("ul"), Role::List},
-    ElementRule{QLatin1StringView("ol"), Role::List},
-    ElementRule{QLatin1StringView("li"), Role::Item},
-    ElementRule{QLatin1StringView("b"), Role::Style},
-    ElementRule{QLatin1StringView("i"), Role::Style},
-    ElementRule{QLatin1StringView("a"), Role::Anchor},
-};
-
-constexpr std::array Entities{
-    QLatin1StringView("amp"),   QLatin1StringView("lt"),    QLatin1StringView("gt"),
-    QLatin1StringView("quot"),  QLatin1StringView("nbsp"),  QLatin1StringView("times"),
-    QLatin1StringView("ndash"), QLatin1StringView("mdash"), QLatin1StringView("hellip"),
-    QLatin1StringView("copy"),  QLatin1StringView("rsquo"), QLatin1StringView("lsquo"),
-    QLatin1StringView("ldquo"), QLatin1StringView("rdquo"),
-};
-
-bool MayHold(Role parent, Role child) {
-    switch (parent) {
-    case Role::Document:
-        return child == Role::Html;
-    case Role::Html:
-        return child == Role::Head || child == Role::Body;
-    case Role::Head:
-        return child == Role::Title || child == Role::Meta;
-    case Role::Body:
-        return child == Role::Heading || child == Role::Paragraph || child == Role::List;
-    case Role::List:
-        return child == Role::Item;
-    case Role::Item:
-        return child == Role::Paragraph || child == Role::List || child == Role::Style ||
-               child == Role::Anchor;
-    case Role::Heading:
-    case Role::Paragraph:
-    case Role::Style:
-        return child == Role::Style || child == Role::Anchor;
-    case Role::Anchor:
-        return child == Role::Style;
-    case Role::Title:
-    case Role::Meta:
-        return false;
+// Every element the help may use, each wherever it may stand. Whatever Qt
+// makes of it is all a help document may hold; QTextFormat's properties are
+// Qt's own way of saying what the layout has to do.
+QString AllowedElements() {
+    QString html =
+        QStringLiteral("<html><body><h1>x</h1><h2>x</h2><h3>x</h3><h4>x</h4><h5>x</h5><h6>x</h6>"
+                       "<p dir=\"rtl\"><b>x</b> <i>x</i> <a name=\"n\">x</a> "
+                       "<a href=\"#n\">x</a></p>");
+    for (const QString& list : {QStringLiteral("ul"), QStringLiteral("ol")}) {
+        const QString open = QStringLiteral("<%1><li>x<p>x</p>").arg(list);
+        const QString close = QStringLiteral("x</li><li>x</li></%1>").arg(list);
+        html += open.repeated(HelpListDepthLimit) + close.repeated(HelpListDepthLimit);
     }
-    return false;
+    return html + QStringLiteral("</body></html>");
 }
 
-bool MayHoldText(Role role) {
-    return role == Role::Title || role == Role::Heading || role == Role::Paragraph ||
-           role == Role::Item || role == Role::Style || role == Role::Anchor;
+// Judged on their own: the list a block belongs to, its depth, and the
+// anchors' names and links.
+bool JudgedApart(int property) {
+    return property == QTextFormat::ObjectIndex || property == QTextFormat::BlockIndent ||
+           property == QTextFormat::ListIndent || property == QTextFormat::AnchorHref ||
+           property == QTextFormat::AnchorName;
 }
 
-// Bold, italic and links run on within a line; everything else begins a
-// new one, where a word ends.
-bool Inline(Role role) {
-    return role == Role::Style || role == Role::Anchor;
+// Qt keeps the numbers of its formats as int and qreal.
+bool IsNumber(const QVariant& value) {
+    return value.typeId() == QMetaType::Int || value.typeId() == QMetaType::Double;
 }
 
-bool IsSpace(QChar c) {
-    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
+// The values each property takes anywhere in the allowed elements. A number
+// passes anywhere between 0 and them (Qt collapses the margins of blocks
+// within blocks, down to 0); anything else only as it is.
+class Formats {
+public:
+    void Add(const QTextFormat& format) {
+        const QMap<int, QVariant> properties = format.properties();
+        for (auto it = properties.cbegin(); it != properties.cend(); ++it) {
+            Values& values = values_[it.key()];
+            if (!values.exact.contains(it.value()))
+                values.exact.append(it.value());
+            if (IsNumber(it.value())) {
+                values.lowest = std::min(values.lowest, it.value().toDouble());
+                values.highest = std::max(values.highest, it.value().toDouble());
+            }
+        }
+    }
+    // The first property of format with a value they never take.
+    std::optional<int> Foreign(const QTextFormat& format) const {
+        const QMap<int, QVariant> properties = format.properties();
+        for (auto it = properties.cbegin(); it != properties.cend(); ++it) {
+            if (!JudgedApart(it.key()) && !Allows(it.key(), it.value()))
+                return it.key();
+        }
+        return std::nullopt;
+    }
+
+private:
+    struct Values {
+        QVariantList exact;
+        double lowest = 0;
+        double highest = 0;
+    };
+
+    bool Allows(int property, const QVariant& value) const {
+        const auto values = values_.find(property);
+        if (values == values_.end())
+            return false;
+        if (!IsNumber(value) || !IsNumber(values->exact.first()))
+            return values->exact.contains(value);
+        return values->lowest <= value.toDouble() && value.toDouble() <= values->highest;
+    }
+
+    QHash<int, Values> values_;
+};
+
+struct AllowedFormats {
+    Formats page, blocks, characters, lists;
+};
+
+AllowedFormats Allowed() {
+    UnloadedDocument document;
+    document.setHtml(AllowedElements());
+    AllowedFormats allowed;
+    allowed.page.Add(document.rootFrame()->frameFormat());
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        allowed.blocks.Add(block.blockFormat());
+        if (block.textList())
+            allowed.lists.Add(block.textList()->format());
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            allowed.characters.Add(it.fragment().charFormat());
+    }
+    return allowed;
 }
 
-bool IsNameChar(QChar c) {
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
-           c == u'_' || c == u'-' || c == u'.' || c == u':';
+// What a format does, in the player's words.
+QString FormatName(int property) {
+    switch (property) {
+    case QTextFormat::FontPointSize:
+    case QTextFormat::FontPixelSize:
+    case QTextFormat::FontSizeAdjustment:
+        return QStringLiteral("a font size of its own");
+    case QTextFormat::FontFamilies:
+    case QTextFormat::FontFixedPitch:
+        return QStringLiteral("a font of its own");
+    case QTextFormat::ForegroundBrush:
+    case QTextFormat::BackgroundBrush:
+        return QStringLiteral("a colour of its own");
+    case QTextFormat::BlockTopMargin:
+    case QTextFormat::BlockBottomMargin:
+    case QTextFormat::BlockLeftMargin:
+    case QTextFormat::BlockRightMargin:
+    case QTextFormat::TextIndent:
+        return QStringLiteral("a margin of its own");
+    case QTextFormat::BlockNonBreakableLines:
+        return QStringLiteral("lines that never break");
+    default:
+        return QStringLiteral("a format of its own");
+    }
 }
 
-// An anchor's name, or a character set's: short and plain, so that nothing
-// in it is taken for an address or an escape.
-bool IsPlainName(QStringView value) {
-    if (value.isEmpty() || value.size() > 64)
+QString Shown(const QString& text) {
+    const QString simple = text.simplified();
+    return simple.size() <= 40 ? simple : simple.left(40) + QStringLiteral("…");
+}
+
+// Where a block lies, for a message: by the heading it stands under.
+QString Place(const QTextBlock& block) {
+    for (QTextBlock b = block; b.isValid(); b = b.previous()) {
+        if (b.blockFormat().headingLevel() > 0)
+            return (b == block ? QStringLiteral("in the heading \"%1\"")
+                               : QStringLiteral("under the heading \"%1\""))
+                .arg(Shown(b.text()));
+    }
+    return QStringLiteral("before the first heading");
+}
+
+QString NotShown(const QString& what, const QString& format, const QTextBlock& block) {
+    return QStringLiteral("gives %1 %2 %3, which the help window does not show")
+        .arg(what, format, Place(block));
+}
+
+// An anchor's name, or what a link leads to after its "#": short and plain,
+// so that nothing in it is taken for an address or an escape.
+bool IsPlainName(QStringView name) {
+    if (name.isEmpty() || name.size() > 64)
         return false;
-    for (const QChar c : value) {
-        if (!IsNameChar(c))
+    for (const QChar c : name) {
+        const bool plain = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') ||
+                           (c >= u'0' && c <= u'9') || c == u'_' || c == u'-' || c == u'.' ||
+                           c == u':';
+        if (!plain)
             return false;
     }
     return true;
 }
 
-QString Shown(QStringView text) {
-    return text.size() <= 40 ? text.toString() : text.left(40).toString() + QStringLiteral("…");
+// Spaces where a line may break; a no-break space joins the word it stands in.
+bool BreaksLine(QChar c) {
+    return c.isSpace() && c != QChar::Nbsp && c != u'\u2007' && c != u'\u202F';
 }
 
-struct OpenElement {
-    QString name;
-    Role role;
-    qsizetype at;
-    int items = 0;
-};
-
-// One pass over the text, the way the text browser's own parser reads it,
-// keeping the open elements on a stack.
-class Checker {
-public:
-    explicit Checker(QStringView html) : html_(html) {}
-
-    std::optional<QString> Run();
-
-private:
-    bool Markup();
-    bool Comment();
-    bool Doctype();
-    bool StartTag();
-    bool EndTag();
-    bool Attributes(const ElementRule& rule, const QString& element);
-    bool Attribute(const ElementRule& rule, const QString& element, const QString& name,
-                   QStringView value, qsizetype at);
-    bool Entity();
-    bool Text();
-    bool Word(qsizetype at);
-
-    bool Fail(const QString& problem);
-    int Line(qsizetype at) const { return int(html_.left(at).count(u'\n')) + 1; }
-    QString OnLine(qsizetype at) const { return QStringLiteral("on line %1").arg(Line(at)); }
-    bool AtEnd() const { return pos_ >= html_.size(); }
-    QChar Here() const { return html_[pos_]; }
-    bool StartsWith(QLatin1StringView text) const {
-        return html_.mid(pos_).startsWith(text, Qt::CaseInsensitive);
+// Where the first word longer than the limit begins, or -1.
+qsizetype LongWord(QStringView text) {
+    int length = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        length = BreaksLine(text[i]) ? 0 : length + 1;
+        if (length > HelpWordLimit)
+            return i + 1 - length;
     }
-    void SkipSpaces() {
-        while (!AtEnd() && IsSpace(Here()))
-            ++pos_;
-    }
-    QStringView TagName() {
-        const qsizetype start = pos_;
-        while (!AtEnd() && (Here().isLetterOrNumber() && Here().unicode() < 128))
-            ++pos_;
-        return html_.sliced(start, pos_ - start);
-    }
+    return -1;
+}
 
-    QStringView html_;
-    qsizetype pos_ = 0;
-    QList<OpenElement> open_{{QString(), Role::Document, 0}};
-    bool seenHtml_ = false;
-    int word_ = 0;
-    std::optional<QString> problem_;
-};
+// Where the first character lies that no text holds (zero, or a surrogate
+// without its pair), or -1.
+qsizetype NoCharacter(QStringView text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (text[i].isNull() || text[i].isSurrogate())
+            return i;
+    }
+    return -1;
+}
 
-std::optional<QString> Checker::Run() {
-    while (!AtEnd()) {
-        const QChar c = Here();
-        const bool fine = c == u'<' ? Markup() : c == u'&' ? Entity() : Text();
-        if (!fine)
-            return problem_;
-    }
-    if (open_.size() > 1) {
-        const OpenElement& last = open_.last();
-        return QStringLiteral("leaves <%1> of line %2 open").arg(last.name).arg(Line(last.at));
-    }
-    if (!seenHtml_)
-        return QStringLiteral("has no <html> element");
+// What makes Qt's parser itself slow, found in the text: elements open at
+// once, which each '<' may begin, and the elements whose parsing alone takes
+// long wherever they stand, even in what may look like a comment: a table has
+// rows times columns of cells, spans included, however few tags make them,
+// and every rule of a style sheet is matched against every element. The
+// parser takes spaces between '<' and the element's name.
+std::optional<QString> ParserProblem(QStringView html) {
+    if (html.count(u'<') > HelpTagLimit)
+        return QStringLiteral("has more than %1 tags").arg(HelpTagLimit);
+    // The parser drops the rest of a document from a comment never closed.
+    const qsizetype comment = html.lastIndexOf(u"<!--");
+    if (comment >= 0 && html.indexOf(u"-->", comment + 4) < 0)
+        return QStringLiteral("has a comment that is never closed");
+    static const QRegularExpression slowElements(
+        QStringLiteral(R"(<\s*(style|t[dhr]))"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    const QRegularExpressionMatch slow = slowElements.match(html);
+    if (slow.hasMatch())
+        return QStringLiteral("uses <%1>, which the help window does not show")
+            .arg(slow.captured(1).compare(u"style", Qt::CaseInsensitive) == 0
+                     ? QStringLiteral("style")
+                     : QStringLiteral("table"));
     return std::nullopt;
 }
 
-bool Checker::Fail(const QString& problem) {
-    problem_ = problem;
-    return false;
+// Tables never come this far, and pictures, which Qt holds in frames, are
+// named by then: this is any other frame.
+std::optional<QString> FrameProblem(const QTextDocument& document) {
+    const QList<QTextFrame*> frames = document.rootFrame()->childFrames();
+    if (frames.isEmpty())
+        return std::nullopt;
+    return QStringLiteral("uses a table or a frame %1, which the help window does not show")
+        .arg(Place(frames.first()->firstCursorPosition().block()));
 }
 
-bool Checker::Markup() {
-    if (StartsWith(QLatin1StringView("<!--")))
-        return Comment();
-    if (StartsWith(QLatin1StringView("<!doctype")))
-        return Doctype();
-    if (StartsWith(QLatin1StringView("</")))
-        return EndTag();
-    return StartTag();
+std::optional<QString> ListProblem(const QTextList& list, const AllowedFormats& allowed) {
+    const QTextBlock first = list.item(0);
+    if (list.format().indent() > HelpListDepthLimit)
+        return QStringLiteral("nests lists more than %1 deep %2")
+            .arg(QString::number(HelpListDepthLimit), Place(first));
+    if (list.count() > HelpListItemLimit)
+        return QStringLiteral("has a list of more than %1 items %2")
+            .arg(QString::number(HelpListItemLimit), Place(first));
+    if (const std::optional<int> foreign = allowed.lists.Foreign(list.format()))
+        return NotShown(QStringLiteral("the list \"%1\"").arg(Shown(first.text())),
+                        FormatName(*foreign), first);
+    return std::nullopt;
 }
 
-// Ends where the text browser ends it, at the first "-->" after "<!--".
-bool Checker::Comment() {
-    const qsizetype end = html_.indexOf(QLatin1StringView("-->"), pos_ + 4);
-    if (end < 0)
-        return Fail(QStringLiteral("has a comment %1 that is never closed").arg(OnLine(pos_)));
-    pos_ = end + 3;
-    return true;
+std::optional<QString> TextProblem(const QTextBlock& block) {
+    const QString text = block.text();
+    if (const qsizetype at = NoCharacter(text); at >= 0)
+        return QStringLiteral("has the character U+%1, which is no text, %2")
+            .arg(QString::number(text[at].unicode(), 16).toUpper().rightJustified(4, u'0'),
+                 Place(block));
+    if (const qsizetype at = LongWord(text); at >= 0)
+        return QStringLiteral("has a word of more than %1 characters without a space (\"%2\") %3")
+            .arg(QString::number(HelpWordLimit), Shown(text.mid(at, 20)), Place(block));
+    return std::nullopt;
 }
 
-bool Checker::Doctype() {
-    const qsizetype at = pos_;
-    pos_ += 9;
-    const qsizetype spaces = pos_;
-    SkipSpaces();
-    const bool fine =
-        pos_ > spaces && !seenHtml_ && TagName().compare(u"html", Qt::CaseInsensitive) == 0;
-    SkipSpaces();
-    if (!fine || AtEnd() || Here() != u'>')
-        return Fail(
-            QStringLiteral("has a document type %1 other than <!DOCTYPE html> before <html>")
-                .arg(OnLine(at)));
-    ++pos_;
-    return true;
-}
-
-bool Checker::StartTag() {
-    const qsizetype at = pos_;
-    ++pos_;
-    const QString name = TagName().toString().toLower();
-    if (name.isEmpty())
-        return Fail(QStringLiteral("has a < %1 that begins no tag (write &lt;)").arg(OnLine(at)));
-    const auto rule = std::find_if(ElementRules.begin(), ElementRules.end(),
-                                   [&](const ElementRule& r) { return r.name == name; });
-    if (rule == ElementRules.end())
-        return Fail(QStringLiteral("uses <%1> %2, which the help window does not show")
-                        .arg(Shown(name), OnLine(at)));
-    OpenElement& parent = open_.last();
-    if (!MayHold(parent.role, rule->role)) {
-        if (parent.role == Role::Document)
-            return Fail(QStringLiteral("has <%1> %2 outside <html>").arg(name, OnLine(at)));
-        return Fail(QStringLiteral("has <%1> inside <%2> %3").arg(name, parent.name, OnLine(at)));
+std::optional<QString> FragmentProblem(const QTextFragment& fragment, const QTextBlock& block,
+                                       const AllowedFormats& allowed) {
+    const QTextCharFormat format = fragment.charFormat();
+    if (format.isImageFormat())
+        return QStringLiteral("uses <img> %1, which the help window does not show")
+            .arg(Place(block));
+    const QString href = format.anchorHref();
+    if (!href.isEmpty() && !(href.startsWith(u'#') && IsPlainName(QStringView(href).sliced(1))))
+        return QStringLiteral("links to \"%1\" %2; links lead only to anchors of the document")
+            .arg(Shown(href), Place(block));
+    for (const QString& name : format.anchorNames()) {
+        if (!IsPlainName(name))
+            return QStringLiteral("gives <a> the name \"%1\" %2, which is no plain name")
+                .arg(Shown(name), Place(block));
     }
-    if (rule->role == Role::Html && seenHtml_)
-        return Fail(QStringLiteral("has a second <html> %1").arg(OnLine(at)));
-    if (rule->role == Role::Item && ++parent.items > HelpListItemLimit)
-        return Fail(QStringLiteral("has a list %1 of more than %2 items")
-                        .arg(OnLine(parent.at))
-                        .arg(HelpListItemLimit));
-    if (!Attributes(*rule, name))
-        return false;
-    seenHtml_ = seenHtml_ || rule->role == Role::Html;
-    if (!Inline(rule->role))
-        word_ = 0;
-    if (rule->role == Role::Meta)
-        return true;
-    if (open_.size() > HelpDepthLimit)
-        return Fail(QStringLiteral("nests elements more than %1 deep %2")
-                        .arg(QString::number(HelpDepthLimit), OnLine(at)));
-    open_.append({name, rule->role, at});
-    return true;
+    if (const std::optional<int> foreign = allowed.characters.Foreign(format))
+        return NotShown(QStringLiteral("\"%1\"").arg(Shown(fragment.text())), FormatName(*foreign),
+                        block);
+    return std::nullopt;
 }
 
-bool Checker::EndTag() {
-    const qsizetype at = pos_;
-    pos_ += 2;
-    const QString name = TagName().toString().toLower();
-    SkipSpaces();
-    if (name.isEmpty() || AtEnd() || Here() != u'>')
-        return Fail(QStringLiteral("has a malformed end tag %1").arg(OnLine(at)));
-    ++pos_;
-    const OpenElement& last = open_.last();
-    if (last.role == Role::Document)
-        return Fail(
-            QStringLiteral("closes </%1> %2, which is not open").arg(Shown(name), OnLine(at)));
-    if (last.name != name)
-        return Fail(QStringLiteral("closes </%1> %2 while <%3> of line %4 is open")
-                        .arg(Shown(name), OnLine(at), last.name, QString::number(Line(last.at))));
-    if (!Inline(last.role))
-        word_ = 0;
-    open_.removeLast();
-    return true;
+std::optional<QString> BlockProblem(const QTextBlock& block, const AllowedFormats& allowed) {
+    const QTextBlockFormat format = block.blockFormat();
+    if (format.indent() > HelpListDepthLimit)
+        return QStringLiteral("indents \"%1\" more than %2 levels %3")
+            .arg(Shown(block.text()), QString::number(HelpListDepthLimit), Place(block));
+    if (const std::optional<int> foreign = allowed.blocks.Foreign(format))
+        return NotShown(QStringLiteral("\"%1\"").arg(Shown(block.text())), FormatName(*foreign),
+                        block);
+    if (const std::optional<QString> problem = TextProblem(block))
+        return problem;
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        if (const std::optional<QString> problem = FragmentProblem(it.fragment(), block, allowed))
+            return problem;
+    }
+    return std::nullopt;
 }
 
-// Attributes as name="value" or name='value', each after a space; "/>"
-// ends only a void element.
-bool Checker::Attributes(const ElementRule& rule, const QString& element) {
-    QStringList seen;
-    for (;;) {
-        const qsizetype spaces = pos_;
-        SkipSpaces();
-        if (AtEnd())
-            break;
-        if (Here() == u'>') {
-            ++pos_;
-            return true;
+std::optional<QString> StructureProblem(const QTextDocument& document) {
+    if (document.toPlainText().trimmed().isEmpty())
+        return QStringLiteral("has no text");
+    const AllowedFormats allowed = Allowed();
+    if (const std::optional<int> foreign =
+            allowed.page.Foreign(document.rootFrame()->frameFormat()))
+        return QStringLiteral("gives <body> %1, which the help window does not show")
+            .arg(FormatName(*foreign));
+    QSet<const QTextList*> listsSeen;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QTextList* list = block.textList();
+        if (list && !listsSeen.contains(list)) {
+            listsSeen.insert(list);
+            if (const std::optional<QString> problem = ListProblem(*list, allowed))
+                return problem;
         }
-        if (rule.role == Role::Meta && StartsWith(QLatin1StringView("/>"))) {
-            pos_ += 2;
-            return true;
-        }
-        const qsizetype at = pos_;
-        const QString name = TagName().toString().toLower();
-        if (at == spaces || name.isEmpty())
-            break;
-        SkipSpaces();
-        if (AtEnd() || Here() != u'=')
-            break;
-        ++pos_;
-        SkipSpaces();
-        if (AtEnd() || (Here() != u'"' && Here() != u'\''))
-            break;
-        const qsizetype close = html_.indexOf(Here(), pos_ + 1);
-        if (close < 0)
-            break;
-        const QStringView value = html_.sliced(pos_ + 1, close - pos_ - 1);
-        pos_ = close + 1;
-        if (seen.contains(name))
-            return Fail(QStringLiteral("gives <%1> the attribute %2 twice %3")
-                            .arg(element, Shown(name), OnLine(at)));
-        seen.append(name);
-        if (!Attribute(rule, element, name, value, at))
-            return false;
+        if (const std::optional<QString> problem = BlockProblem(block, allowed))
+            return problem;
     }
-    return Fail(QStringLiteral("has a malformed tag <%1 %2").arg(element, OnLine(pos_)));
-}
-
-bool Checker::Attribute(const ElementRule& rule, const QString& element, const QString& name,
-                        QStringView value, qsizetype at) {
-    const bool known = (rule.role == Role::Meta && name == u"charset") ||
-                       (rule.role == Role::Anchor && (name == u"name" || name == u"href"));
-    if (!known)
-        return Fail(QStringLiteral("gives <%1> the attribute %2 %3, which the help window does "
-                                   "not show")
-                        .arg(element, Shown(name), OnLine(at)));
-    if (name == u"href" && !(value.startsWith(u'#') && IsPlainName(value.sliced(1))))
-        return Fail(QStringLiteral("links to \"%1\" %2; links lead only to anchors of the document")
-                        .arg(Shown(value), OnLine(at)));
-    if (name != u"href" && !IsPlainName(value))
-        return Fail(QStringLiteral("gives <%1> the %2 \"%3\" %4, which is no plain name")
-                        .arg(element, name, Shown(value), OnLine(at)));
-    return true;
-}
-
-// A character by its number, as a browser reads it: none beyond Unicode.
-bool IsCharacterNumber(QStringView number) {
-    const bool hex = number.startsWith(u'x') || number.startsWith(u'X');
-    const QStringView digits = number.sliced(hex ? 1 : 0);
-    if (digits.isEmpty() || digits.size() > 7)
-        return false;
-    for (const QChar c : digits) {
-        const bool digit = (c >= u'0' && c <= u'9') ||
-                           (hex && ((c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F')));
-        if (!digit)
-            return false;
-    }
-    const uint code = digits.toUInt(nullptr, hex ? 16 : 10);
-    return code > 0 && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
-}
-
-// A named entity the help uses, or a character by its number; either is one
-// character of a word.
-bool Checker::Entity() {
-    const qsizetype at = pos_;
-    const qsizetype end = html_.indexOf(u';', pos_);
-    const QStringView body = end < 0 ? QStringView() : html_.sliced(pos_ + 1, end - pos_ - 1);
-    const bool fine =
-        end >= 0 && (body.startsWith(u'#')
-                         ? IsCharacterNumber(body.sliced(1))
-                         : std::find(Entities.begin(), Entities.end(), body) != Entities.end());
-    if (!fine)
-        return Fail(QStringLiteral("has an & %1 that begins no entity the help knows (write &amp;)")
-                        .arg(OnLine(at)));
-    pos_ = end + 1;
-    return Word(at);
-}
-
-// Text up to the next markup or entity.
-bool Checker::Text() {
-    for (; !AtEnd() && Here() != u'<' && Here() != u'&'; ++pos_) {
-        if (IsSpace(Here()))
-            word_ = 0;
-        else if (!Word(pos_))
-            return false;
-    }
-    return true;
-}
-
-// One character of the word under way, which runs on across entities, bold,
-// italic and links; space anywhere, text only where the element holds it.
-bool Checker::Word(qsizetype at) {
-    const OpenElement& here = open_.last();
-    if (!MayHoldText(here.role)) {
-        if (here.role == Role::Document)
-            return Fail(QStringLiteral("has text %1 outside <html>").arg(OnLine(at)));
-        return Fail(QStringLiteral("has text inside <%1> %2").arg(here.name, OnLine(at)));
-    }
-    if (++word_ > HelpWordLimit)
-        return Fail(QStringLiteral("has a word %1 of more than %2 characters without a space")
-                        .arg(OnLine(at), QString::number(HelpWordLimit)));
-    return true;
+    return FrameProblem(document);
 }
 
 } // namespace
 
+QVariant UnloadedResource(int type) {
+    if (type != QTextDocument::ImageResource)
+        return QByteArray();
+    QImage blank(1, 1, QImage::Format_ARGB32);
+    blank.fill(Qt::transparent);
+    return blank;
+}
+
 std::optional<QString> HelpDocumentProblem(QStringView html) {
-    return Checker(html).Run();
+    if (const std::optional<QString> problem = ParserProblem(html))
+        return problem;
+    UnloadedDocument document;
+    document.setHtml(html.toString());
+    return StructureProblem(document);
 }
 
 } // namespace vorlo

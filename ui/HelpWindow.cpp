@@ -2,12 +2,11 @@
 
 #include "base/FileDescriptor.h"
 #include "base/SystemCalls.h"
+#include "session/Placement.h"
 #include "ui/HelpDocument.h"
 #include "ui/Pictures.h"
-#include "ui/Screen.h"
 
 #include <QFile>
-#include <QImage>
 #include <QKeyEvent>
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -178,14 +177,8 @@ void HelpWindow::keyPressEvent(QKeyEvent* event) {
     QTextBrowser::keyPressEvent(event);
 }
 
-// An empty resource rather than none, for which the document and its image
-// handler would open the named file themselves.
 QVariant HelpWindow::loadResource(int type, const QUrl&) {
-    if (type != QTextDocument::ImageResource)
-        return QByteArray();
-    QImage blank(1, 1, QImage::Format_ARGB32);
-    blank.fill(Qt::transparent);
-    return blank;
+    return UnloadedResource(type);
 }
 
 } // namespace vorlo

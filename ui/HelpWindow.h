@@ -42,8 +42,8 @@ public:
 protected:
     // Pictures, style sheets and other documents that the help names are
     // never loaded: they could be anything, anywhere. The structure check
-    // already refuses every element that names one; this holds should the
-    // toolkit ever ask all the same.
+    // refuses every element that shows one, but Qt's parser still asks for
+    // the style sheets that <link> names.
     QVariant loadResource(int type, const QUrl& name) override;
     // Escape closes the window.
     void keyPressEvent(QKeyEvent* event) override;

@@ -1,6 +1,6 @@
 #include "ui/KeyboardCursor.h"
 
-#include "ui/Screen.h"
+#include "ui/DevicePixels.h"
 #include "ui/SpeedButton.h"
 
 #include <QKeyEvent>
@@ -47,7 +47,7 @@ bool KeyboardCursor::HandleKey(const QKeyEvent& key) {
         // A mouse cannot repeat a click by holding it either; and an Enter
         // that closed the message box must not go on to press the next
         // puzzle. Every repeat carries the flag by the time it comes here,
-        // whatever the platform said (ui/KeyPresses.h).
+        // whatever the platform said (session/KeyPresses.h).
         if (key.isAutoRepeat())
             return true;
         if (!Shown())

@@ -1,6 +1,6 @@
 #include "ui/Pictures.h"
 
-#include "ui/Screen.h"
+#include "ui/DevicePixels.h"
 
 #include <QIconEngine>
 #include <QPainter>

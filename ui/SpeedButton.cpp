@@ -1,6 +1,6 @@
 #include "ui/SpeedButton.h"
 
-#include "ui/Screen.h"
+#include "ui/DevicePixels.h"
 
 #include <QAccessibleWidget>
 #include <QApplication>

@@ -8,10 +8,11 @@
 #include "model/PuzzleFiles.h"
 #include "session/Activation.h"
 #include "session/Application.h"
+#include "session/Placement.h"
 #include "session/SingleInstance.h"
+#include "session/WindowStates.h"
 #include "ui/About.h"
 #include "ui/ErrorTexts.h"
-#include "ui/Screen.h"
 #include "ui/Vorlomain.h"
 
 #include <QApplication>
@@ -62,6 +63,7 @@ int main(int, char* argv[]) {
     // Only the program name reaches Qt, so not even its own options are read.
     int qtArgc = 1;
     const auto app = vorlo::OpenApplication(qtArgc, argv);
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.vorlo.Vorlo"));
     QTranslator errorTexts;
     if (const std::optional<std::string> libraryDir = Found(sources.libraryDir))
         vorlo::InstallErrorTexts(errorTexts, QLocale::system(), *libraryDir);

@@ -2,7 +2,10 @@
 # Installs the built tree into a scratch prefix as a player would and checks
 # the standard layout: the game, vorlomake off the PATH, the library, the help
 # and a fresh progress file in share/vorlo, the desktop files, and no progress
-# file anywhere under the prefix. Under a virtual X server the game is played
+# file anywhere under the prefix; every install runs under the strict umask
+# 077 and still opens what it makes to every user (folders and programs 755,
+# files 644), into a fresh prefix or an existing one, whose own folders keep
+# their modes. Under a virtual X server the game is played
 # from bin/vorlo, started from another directory: it shows the installed
 # library, keeps the player's progress in $XDG_DATA_HOME/vorlo, a second start
 # exits 0 at once, installing again keeps the progress, and uninstalling by
@@ -25,9 +28,21 @@ source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 
 manifest=$work/manifest.txt
 install_game() { # prefix
-    cmake --install "$build_dir" --prefix "$1" >"$work/install.log" ||
+    (umask 077 && cmake --install "$build_dir" --prefix "$1") >"$work/install.log" ||
         fail "install failed: $(cat "$work/install.log")"
     cp "$build_dir/install_manifest.txt" "$manifest"
+}
+# The folders and files under a prefix, but the one given, whose modes are not
+# those of an install open to every user: folders and programs 755, the rest 644.
+not_open_under() { # prefix [a folder that keeps a mode of its own]
+    (cd "$1" && find . \( -type d -printf 'd %m %P\n' \) -o \( -type f -printf 'f %m %P\n' \)) |
+        while read -r kind mode path; do
+            [ -z "${2:-}" ] || [ "$path" != "$2" ] || continue
+            want=644
+            [ "$kind" = f ] || want=755
+            [ "$path" != "$bindir/vorlo" ] && [ "$path" != "$libexecdir/vorlo/vorlomake" ] || want=755
+            [ "$mode" = "$want" ] || echo "$mode ${path:-the prefix}"
+        done
 }
 uninstall_game() { xargs -d '\n' rm -f <"$manifest"; }
 # Files and links under a folder, one a line, sorted.
@@ -46,24 +61,40 @@ data=$prefix/$datadir/vorlo
 for file in "$bindir/vorlo" "$libexecdir/vorlo/vorlomake" "$datadir/vorlo/vorlo.dat" \
     "$datadir/vorlo/VORLO.HLP" "$datadir/vorlo/fresh.usr" "$datadir/vorlo/vorlo_en.qm" \
     "$datadir/applications/org.vorlo.Vorlo.desktop" \
-    "$datadir/metainfo/org.vorlo.Vorlo.metainfo.xml" "$mandir/man6/vorlo.6"; do
+    "$datadir/metainfo/org.vorlo.Vorlo.metainfo.xml" "$mandir/man6/vorlo.6" \
+    "$mandir/man6/vorlomake.6"; do
     [ -f "$prefix/$file" ] && [ ! -L "$prefix/$file" ] || fail "$file is not installed as a file"
 done
 [ -x "$prefix/$bindir/vorlo" ] || fail "the game is not executable"
+[ -z "$(not_open_under "$prefix")" ] || fail "closed to other users: $(not_open_under "$prefix")"
 [ "$(files_under "$prefix/$bindir")" = vorlo ] || fail "more than the game on the PATH: $(files_under "$prefix/$bindir")"
 cmp -s "$data/vorlo.dat" "$source_dir/data/vorlo.dat" || fail "the installed library is not the shipped one"
 cmp -s "$data/fresh.usr" "$source_dir/data/vorlo.usr" || fail "fresh.usr is not the shipped progress file"
 [ -z "$(files_under "$prefix" | grep 'vorlo\.usr$')" ] || fail "a progress file is installed"
 icon() { echo "$prefix/$datadir/icons/hicolor/$1x$1/apps/org.vorlo.Vorlo.png"; }
-for size in 32 64 128 256; do
+for size in 32 48 64 128 256; do
     [ "$(identify -format '%wx%h' "$(icon $size)")" = "${size}x$size" ] ||
         fail "the $size px icon is missing or of the wrong size"
-    # Each larger icon is the 32 px one with every pixel repeated.
+    # Each larger icon is the 32 px one with every pixel repeated (at 48 px
+    # once and twice in turn).
     convert "$(icon $size)" -sample 32x32 "$work/sampled.png"
     [ "$(compare -metric AE "$work/sampled.png" "$(icon 32)" null: 2>&1)" = 0 ] ||
-        fail "the $size px icon is not the 32 px icon scaled by a whole multiple"
+        fail "the $size px icon is not the 32 px icon with its pixels repeated"
 done
+scalable=$prefix/$datadir/icons/hicolor/scalable/apps/org.vorlo.Vorlo.svg
+grep -q '<svg ' "$scalable" 2>/dev/null || fail "the scalable icon is missing or no SVG"
 files_under "$prefix" | while read -r file; do sha256sum "$prefix/$file"; done >"$work/installed.sums"
+
+# --- Into an existing prefix open to all, whose data folder is group-writable:
+# that folder keeps its mode, the install's own are open all the same.
+existing=$work/existing
+mkdir -m 755 "$existing"
+mkdir -m 775 "$existing/$datadir"
+install_game "$existing"
+[ "$(stat -c %a "$existing/$datadir")" = 775 ] || fail "the existing $datadir changed its mode"
+[ -z "$(not_open_under "$existing" "$datadir")" ] ||
+    fail "closed to other users in an existing prefix: $(not_open_under "$existing" "$datadir")"
+uninstall_game
 
 # --- Played from bin/vorlo: the installed library, the progress in the
 # player's data directory, a fresh copy of fresh.usr.

@@ -38,7 +38,9 @@ dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sed 's|^\./||' | sort >
 for file in usr/games/vorlo usr/libexec/vorlo/vorlomake usr/share/vorlo/vorlo.dat usr/share/vorlo/VORLO.HLP \
     usr/share/vorlo/fresh.usr usr/share/vorlo/vorlo_en.qm usr/share/applications/org.vorlo.Vorlo.desktop \
     usr/share/metainfo/org.vorlo.Vorlo.metainfo.xml usr/share/man/man6/vorlo.6.gz \
-    usr/share/icons/hicolor/32x32/apps/org.vorlo.Vorlo.png usr/share/icons/hicolor/256x256/apps/org.vorlo.Vorlo.png \
+    usr/share/man/man6/vorlomake.6.gz \
+    usr/share/icons/hicolor/32x32/apps/org.vorlo.Vorlo.png usr/share/icons/hicolor/48x48/apps/org.vorlo.Vorlo.png \
+    usr/share/icons/hicolor/256x256/apps/org.vorlo.Vorlo.png usr/share/icons/hicolor/scalable/apps/org.vorlo.Vorlo.svg \
     usr/share/doc/vorlo/copyright; do
     grep -qx "$file" "$work/files" || fail "the package lacks $file"
 done

@@ -2,17 +2,25 @@
 // the process at its system calls:
 //   FileOperationProbe DATA_DIR OPERATION NUMBER
 // OPERATION is ReadPuzzle, SaveNumberAndReadBest, WriteBestSteps (a record of
-// 9 steps) or ReadCurrentNumber, NUMBER the puzzle number it takes. Prints
-// the code of the I/O error, 0 when none, and exits 0.
+// 9 steps), ReadCurrentNumber or WriteWinsFile (the states read, puzzle
+// NUMBER made perfect), NUMBER the puzzle number it takes. Prints the code of
+// the I/O error, 0 when none, and exits 0.
 
 #include "model/InOutError.h"
 #include "model/PuzzleFiles.h"
+#include "model/WinsFile.h"
 
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
 
 namespace {
+
+void MakePerfect(const std::string& dataDir, std::int16_t k) {
+    vorlo::PuzzleStates states = vorlo::ReadWinsFile(dataDir).states;
+    states.at(k) = vorlo::PuzzleState::Perfect;
+    vorlo::WriteWinsFile(dataDir, states);
+}
 
 bool Run(const std::string& dataDir, const std::string& operation, std::int16_t k) {
     if (operation == "ReadPuzzle")
@@ -23,6 +31,8 @@ bool Run(const std::string& dataDir, const std::string& operation, std::int16_t 
         vorlo::WriteBestSteps(dataDir, k, 9);
     else if (operation == "ReadCurrentNumber")
         vorlo::ReadCurrentNumber(dataDir, k);
+    else if (operation == "WriteWinsFile")
+        MakePerfect(dataDir, k);
     else
         return false;
     return true;

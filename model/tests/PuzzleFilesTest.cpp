@@ -70,6 +70,36 @@ TEST_F(DataFilesTest, ReadPuzzleReadsItsRecordLowByteFirst) {
     EXPECT_EQ(Progress(), test::FreshProgress());
 }
 
+// The whole library and every best at once, as the records one by one give
+// them; bytes past the layout are left unread, a file cut short is refused.
+TEST_F(DataFilesTest, WholeReadsGiveEveryRecordAndEveryBest) {
+    Bytes progress = test::FreshProgress(7);
+    progress[2] = 3, progress[2001] = 0;
+    Put(ProgressFileName, progress);
+    const LibraryBoards boards = ReadLibrary(DataDir());
+    const AllBestSteps bests = ReadAllBestSteps(DataDir());
+    EXPECT_EQ(boards[0], 0u);
+    EXPECT_EQ(bests[0], 0u);
+    for (int k = 1; k <= PuzzleCount; ++k) {
+        ASSERT_EQ(boards[k], ReadPuzzle(DataDir(), static_cast<std::int16_t>(k))) << k;
+        ASSERT_EQ(bests[k], progress[k + 1]) << k;
+    }
+
+    Bytes longer = test::DistinctLibrary();
+    longer.resize(longer.size() + 4, 0xEE);
+    Put(PuzzleLibraryName, longer);
+    EXPECT_EQ(ReadLibrary(DataDir()), boards);
+    Bytes shorter = test::DistinctLibrary();
+    shorter.pop_back();
+    Put(PuzzleLibraryName, shorter);
+    EXPECT_EQ(ErrorCodeOf([&] { ReadLibrary(DataDir()); }), InOutCode::PastTheEnd);
+    progress.pop_back();
+    Put(ProgressFileName, progress);
+    EXPECT_EQ(ErrorCodeOf([&] { ReadAllBestSteps(DataDir()); }), InOutCode::PastTheEnd);
+    Remove(ProgressFileName);
+    EXPECT_EQ(ErrorCodeOf([&] { ReadAllBestSteps(DataDir()); }), InOutCode::FileNotFound);
+}
+
 // Failures that change no byte of either file: a read from a library cut
 // short or at a number out of range, and a best-steps write that would reach
 // past the end of the progress file or before its start.
@@ -314,6 +344,20 @@ TEST_F(DataFilesTest, MissingLibraryIsReportedAndNeverCreated) {
     EXPECT_EQ(ErrorCodeOf([&] { ReadPuzzle(DataDir(), 1); }), 2);
     EXPECT_FALSE(Exists(PuzzleLibraryName));
     EXPECT_EQ(Progress(), test::FreshProgress());
+}
+
+// The byte a fresh progress file holds: the walk length rounded down to
+// fives, plus five, for every 200 puzzles alike.
+TEST(FreshBestStepsTest, RoundsTheWalkLengthDownToFivesThenAddsFive) {
+    struct Case {
+        int k, walkLength, fresh;
+    };
+    const Case cases[] = {{1, 5, 10},      {5, 9, 10},      {6, 10, 15},  {10, 14, 15},
+                          {196, 200, 205}, {200, 204, 205}, {201, 5, 10}, {2000, 204, 205}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(WalkLengthOf(c.k), c.walkLength) << "puzzle " << c.k;
+        EXPECT_EQ(FreshBestSteps(c.k), c.fresh) << "puzzle " << c.k;
+    }
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include "session/WindowManager.h"
 
+#include "OwnXServer.h"
 #include "session/Activation.h"
 
 #include <QApplication>
@@ -15,14 +16,10 @@
 #include <QTest>
 #include <QWidget>
 #include <algorithm>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 #include <xcb/xcb.h>
 
@@ -243,64 +240,9 @@ private slots:
 
 } // namespace vorlo
 
-namespace {
-
-pid_t xvfb = -1;
-
-// Starts Xvfb on a display number it picks itself; the display's name, or
-// empty where it does not start.
-std::string StartXvfb() {
-    int ready[2];
-    if (::pipe(ready) != 0)
-        return "";
-    xvfb = ::fork();
-    if (xvfb == 0) {
-        // Ends with the test, however the test ends; and leaves its output
-        // to the test's.
-        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-        ::dup2(STDERR_FILENO, STDOUT_FILENO);
-        ::close(ready[0]);
-        const std::string fd = std::to_string(ready[1]);
-        ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0",
-                 "800x600x24", static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    ::close(ready[1]);
-    std::string number;
-    char c;
-    while (::read(ready[0], &c, 1) == 1 && c != '\n')
-        number += c;
-    ::close(ready[0]);
-    return number.empty() ? "" : ':' + number;
-}
-
-} // namespace
-
 int main(int argc, char** argv) {
-    bool listing = false;
-    for (int i = 1; i < argc; ++i)
-        listing = listing || std::strcmp(argv[i], "-functions") == 0;
-    if (!listing) {
-        const std::string display = StartXvfb();
-        if (display.empty()) {
-            std::puts("SKIP: Xvfb does not start");
-            return 77;
-        }
-        ::setenv("DISPLAY", display.c_str(), 1);
-    }
-    ::setenv("QT_QPA_PLATFORM", listing ? "offscreen" : "xcb", 1);
     ::setenv("QT_SCALE_FACTOR", "2", 1);
-    int failures = 0;
-    {
-        QApplication app(argc, argv);
-        vorlo::WindowManagerTest test;
-        failures = QTest::qExec(&test, argc, argv);
-    }
-    if (xvfb > 0) {
-        ::kill(xvfb, SIGTERM);
-        ::waitpid(xvfb, nullptr, 0);
-    }
-    return failures == 0 ? 0 : 1;
+    return vorlo::test::RunOnOwnXServer<vorlo::WindowManagerTest>(argc, argv);
 }
 
 #include "WindowManagerTest.moc"

@@ -17,6 +17,7 @@
 
 #include "game/Game.h"
 #include "model/PuzzleFiles.h"
+#include "model/WinsFile.h"
 #include "tests/support/DataImage.h"
 #include "tests/support/DataPair.h"
 #include "tests/support/PlayOracle.h"
@@ -192,6 +193,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string& dir = workspace.directory.Dir();
     PlaceImage(dir + vorlo::PuzzleLibraryName, LibraryImage(layout));
     PlaceImage(dir + vorlo::ProgressFileName, ProgressImage(layout));
+    // Each input starts with no wins file: the last one's must not carry over.
+    PlaceImage(dir + vorlo::WinsFileName, {});
     QuietView view;
     const auto folder = [&dir] { return dir; };
     vorlo::Game game(view, {folder, folder, [&layout] { return layout.seed; }});

@@ -2,6 +2,7 @@
 
 #include "model/InOutError.h"
 #include "model/PuzzleFiles.h"
+#include "model/WinsFile.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -134,7 +135,7 @@ void QuietView::ShowCellGlyph(CellNumber n, bool) {
 
 PlayOracle::PlayOracle(Game& game, QuietView& view, const std::string& dataDir,
                        DirectoryWatch& watch)
-    : game_(game), view_(view), libraryPath_(dataDir + PuzzleLibraryName),
+    : game_(game), view_(view), dataDir_(dataDir), libraryPath_(dataDir + PuzzleLibraryName),
       progressPath_(dataDir + ProgressFileName), watch_(watch) {}
 
 void PlayOracle::FilesChanged() {
@@ -195,6 +196,7 @@ std::string PlayOracle::Start() {
         CheckLoaded(now.CurrentNumber);
     Check(view_.boxes.empty(), "start-up showed a message box");
     CheckBoard();
+    CheckFigures(true);
     return faults_.empty() ? std::string() : "start-up: " + faults_;
 }
 
@@ -242,6 +244,7 @@ std::string PlayOracle::Run(Command command, int argument) {
     else
         CheckCommand(as, was, before, error.has_value());
     CheckBoard();
+    CheckFigures(touched);
     if (faults_.empty())
         return {};
     std::string what = CommandNames[static_cast<int>(command)];
@@ -424,6 +427,15 @@ void PlayOracle::CheckPress(const PlayState& was, const DataImage& before, bool 
                  : view_.boxes == CongratulationsBox,
           "a win showed the wrong message");
     Check(stored == (view_.boxes == RecordBox), "a record shown is not the record stored");
+    if (!was.RandomMode && numberedLoaded_ && !view_.boxes.empty())
+        CheckWin(was, before);
+    // A win whose figures could not be read from the files goes on to the
+    // next puzzle all the same, and only then fails.
+    if (failed && !view_.boxes.empty() && !was.RandomMode && !Whole(before) &&
+        now.CurrentNumber != was.CurrentNumber) {
+        CheckLoad(was, LoadTarget(Command::Press, was, goTo_), false);
+        return;
+    }
     if (failed) {
         Check(now.BoardBits == was.BoardBits && now.CurrentNumber == was.CurrentNumber &&
                   now.RandomMode == was.RandomMode,
@@ -456,6 +468,7 @@ void PlayOracle::CheckLoad(const PlayState& was, std::optional<std::int16_t> tar
 }
 
 void PlayOracle::CheckLoaded(std::int16_t k) {
+    numberedLoaded_ = true;
     const PlayState& now = game_.State();
     Check(!now.RandomMode && now.CurrentNumber == k, "the puzzle loaded is not the one asked for");
     Check(LibraryRecord(files_.library, k) == now.BoardBits,
@@ -497,6 +510,76 @@ void PlayOracle::CheckHint(const PlayState& was) {
     const auto rest = Solution(board ^ PressMask(*now.Hint));
     Check(rest && rest->size() + 1 == solution->size(),
           "the hint is no press of a shortest solution");
+}
+
+// A numbered win makes its puzzle solved, or perfect in the fewest presses
+// without a hint, in the figures and, before the box, on the disk: in the
+// wins file or, for a win whose state a record tells already, in the
+// progress file. Where the files are whole, nothing keeps either from it.
+void PlayOracle::CheckWin(const PlayState& was, const DataImage& before) {
+    if (!Whole(before))
+        return;
+    const auto solution = Solution(was.BoardBits);
+    const std::optional<std::uint8_t> fewest =
+        solution ? std::optional(static_cast<std::uint8_t>(solution->size())) : std::nullopt;
+    const PuzzleState won =
+        WonState(static_cast<std::uint16_t>(std::min<long>(presses_, StepLimit)), fewest, hinted_);
+    const auto keeps = [won](PuzzleState state) {
+        return won == PuzzleState::Perfect ? state == PuzzleState::Perfect : state >= won;
+    };
+    try {
+        Check(keeps(game_.Map().At(was.CurrentNumber).State), "the figures do not keep a win");
+    } catch (const EInOutError&) {
+        Fail("the figures failed to load from whole files");
+    }
+    const std::int16_t k = was.CurrentNumber;
+    const PuzzleState kept = DerivedState(files_.progress.bytes.at(k + 1), FreshBestSteps(k),
+                                          fewest, ReadWinsFile(dataDir_).states[k]);
+    Check(keeps(kept), "the files do not keep a win");
+}
+
+// Wherever the files can give them, the figures are there; the best of the
+// puzzle on the board is its own, no state ever falls, the counts are those
+// of the states, and the wins file is whole and holds no state the figures
+// do not. The states are looked at again only where the figures tell of a
+// change, and the wins file where the folder does: the checks of every
+// command in a fuzzing run must stay cheap.
+void PlayOracle::CheckFigures(bool touched) {
+    if (!Whole(files_))
+        return;
+    const PuzzleMap* map = nullptr;
+    try {
+        map = &game_.Map();
+    } catch (const EInOutError&) {
+        Fail("the figures failed to load from whole files");
+        return;
+    }
+    const PlayState& state = game_.State();
+    if (!state.RandomMode && numberedLoaded_)
+        Check(map->At(state.CurrentNumber).Best == state.BestSteps,
+              "the figures' best is not that of the puzzle on the board");
+    if (revision_ && *revision_ == map->Revision() && !touched)
+        return;
+    revision_ = map->Revision();
+    const PuzzleStates now = map->States();
+    int solved = 0;
+    int perfect = 0;
+    bool fell = false;
+    for (int k = 1; k <= PuzzleCount; ++k) {
+        fell = fell || now[k] < states_[k];
+        solved += now[k] != PuzzleState::NotSolved ? 1 : 0;
+        perfect += now[k] == PuzzleState::Perfect ? 1 : 0;
+    }
+    Check(!fell, "a puzzle's state fell");
+    Check(solved == map->SolvedCount() && perfect == map->PerfectCount(),
+          "the counts are not those of the states");
+    states_ = now;
+    const WinsFound wins = ReadWinsFile(dataDir_);
+    Check(wins.kind != WinsFound::Kind::Damaged, "the game left a damaged wins file");
+    bool more = false;
+    for (int k = 1; k <= PuzzleCount; ++k)
+        more = more || wins.states[k] > now[k];
+    Check(!more, "the wins file holds a state the figures do not");
 }
 
 void PlayOracle::Restarted() {

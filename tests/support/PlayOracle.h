@@ -2,12 +2,14 @@
 
 // A player that gives the game its commands the way the main window does and
 // checks after each one everything the game may and may not have done: to the
-// board, the step count, the play state and the two data files. The
-// command-sequence test and the fuzz target both play through it.
+// board, the step count, the play state, the two data files, the figures of
+// the map of all puzzles and the wins file. The command-sequence test and the
+// fuzz target both play through it.
 
 #include "game/Game.h"
 #include "game/GameView.h"
 #include "model/Board.h"
+#include "model/PuzzleState.h"
 #include "tests/support/DataImage.h"
 #include "tests/support/Solution.h"
 
@@ -97,10 +99,13 @@ private:
     void CheckLoaded(std::int16_t k);
     void CheckCommand(Command command, const PlayState& was, const DataImage& before, bool failed);
     void CheckBoard();
+    void CheckWin(const PlayState& was, const DataImage& before);
+    void CheckFigures(bool touched);
     void Restarted();
 
     Game& game_;
     QuietView& view_;
+    std::string dataDir_;
     std::string libraryPath_;
     std::string progressPath_;
     DirectoryWatch& watch_;
@@ -117,6 +122,11 @@ private:
     std::vector<CellNumber> redoable_;
     bool hinted_ = false;
     std::int16_t goTo_ = 0; // the number of the Go to being run
+    // A numbered puzzle was loaded: a win before is no puzzle's.
+    bool numberedLoaded_ = false;
+    // The figures' states when they were last looked at, and their revision then.
+    PuzzleStates states_{};
+    std::optional<unsigned> revision_;
     PlayCounts counts_;
     std::string faults_;
 };

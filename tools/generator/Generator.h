@@ -23,11 +23,6 @@ namespace vorlo {
 // is in its history, which would otherwise draw for ever.
 inline constexpr int RejectedPressLimit = 1000;
 
-// The number of presses that make puzzle k: 5 to 204, again every 200 puzzles.
-constexpr std::uint8_t WalkLengthOf(int k) {
-    return static_cast<std::uint8_t>((k - 1) % 200 + 5);
-}
-
 // Both tables are indexed 1 to PuzzleCount like the puzzle numbers; entry 0
 // is unused.
 struct PuzzleSet {

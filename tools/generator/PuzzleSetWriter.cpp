@@ -155,10 +155,10 @@ std::array<std::uint8_t, PuzzleLibrarySize> LibraryBytes(const PuzzleSet& set) {
     return bytes;
 }
 
-std::array<std::uint8_t, ProgressFileSize> ProgressBytes(const PuzzleSet& set) {
+std::array<std::uint8_t, ProgressFileSize> ProgressBytes() {
     std::array<std::uint8_t, ProgressFileSize> bytes{1, 0};
     for (int k = 1; k <= PuzzleCount; ++k)
-        bytes[k + 1] = InitialBestSteps(set.WalkLength[k]);
+        bytes[k + 1] = FreshBestSteps(k);
     return bytes;
 }
 
@@ -174,7 +174,7 @@ void WritePuzzleSet(const PuzzleSet& set, const std::string& dir) {
     TemporaryFile library(dir, PuzzleLibraryName);
     library.Write(LibraryBytes(set));
     TemporaryFile progress(dir, ProgressFileName);
-    progress.Write(ProgressBytes(set));
+    progress.Write(ProgressBytes());
     library.Sync();
     progress.Sync();
 

@@ -26,17 +26,12 @@
 
 namespace vorlo {
 
-// The steps to beat on a fresh progress file: the walk length rounded down to
-// a multiple of 5, plus 5, so always 1 to 5 more than the presses that made it.
-constexpr std::uint8_t InitialBestSteps(std::uint8_t walkLength) {
-    return static_cast<std::uint8_t>(walkLength / 5 * 5 + 5);
-}
-
 // PuzzleTable[1] to PuzzleTable[PuzzleCount], 4 bytes each, least significant first.
 std::array<std::uint8_t, PuzzleLibrarySize> LibraryBytes(const PuzzleSet& set);
 
-// Current puzzle 1 (bytes 1, 0), then InitialBestSteps of every puzzle in order.
-std::array<std::uint8_t, ProgressFileSize> ProgressBytes(const PuzzleSet& set);
+// A fresh progress file, the same for every set: current puzzle 1 (bytes 1,
+// 0), then FreshBestSteps of every puzzle in order.
+std::array<std::uint8_t, ProgressFileSize> ProgressBytes();
 
 // The names this tool gives its temporaries: ".vorlo.dat.XXXXXX" and
 // ".vorlo.usr.XXXXXX" with six letters or digits for the X's, and

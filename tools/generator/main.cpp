@@ -1,6 +1,8 @@
 // vorlomake: builds the puzzle library vorlo.dat and a fresh progress file
 // vorlo.usr in the current directory, reporting every puzzle on standard
-// output. Takes no arguments.
+// output. Takes no arguments: given any, it says so in one usage line and
+// does nothing else, so that "vorlomake --help" in a game's folder never
+// replaces the pair there.
 //
 // The pair is the product; the console only watches. Whatever happens to
 // standard output (closed, full, a pipe whose reader has gone), the pair is
@@ -10,7 +12,8 @@
 //   1  the run failed before the new pair was in: the old pair is as it was
 //      (or, where the line says so, the old library has a fresh progress file);
 //   2  the new pair is in place, but the directory could not be synced, so
-//      whether it is on the disk yet is not confirmed.
+//      whether it is on the disk yet is not confirmed; or, with nothing
+//      written, the command line held an argument.
 
 #include "base/StandardDescriptors.h"
 #include "tools/generator/Generator.h"
@@ -29,14 +32,21 @@
 namespace {
 
 constexpr int PairNotConfirmedStatus = 2;
+constexpr int UsageStatus = 2;
 
 } // namespace
 
-int main() {
+int main(int argc, char*[]) {
     // Nothing may land in the data files that would take the free numbers.
     const bool outputClosed = !vorlo::IsOpenDescriptor(STDOUT_FILENO);
     if (!vorlo::OpenClosedStandardDescriptors("vorlomake"))
         return EXIT_FAILURE;
+    if (argc > 1) {
+        std::fputs("usage: vorlomake (no arguments; builds vorlo.dat and vorlo.usr in the current "
+                   "directory)\n",
+                   stderr);
+        return UsageStatus;
+    }
     // A write to a pipe whose reader has gone fails with EPIPE instead.
     std::signal(SIGPIPE, SIG_IGN);
 

@@ -5,8 +5,8 @@
 
 #include "UiTestSupport.h"
 #include "model/InOutError.h"
+#include "session/Placement.h"
 #include "ui/Pictures.h"
-#include "ui/Screen.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -138,7 +138,7 @@ private slots:
             screen = box->screen()->geometry();
             icon = box->windowIcon().pixmap(IconSize).toImage();
             box->setWindowState(Qt::WindowMinimized);
-            QTest::qWait(50);
+            test::HandleQueuedEvents();
             afterMinimising = box->windowState() & ~Qt::WindowActive;
         });
         Guarded([] { throw EInOutError(InOutCode::FileNotFound); });

@@ -1,6 +1,7 @@
-// The error box in the player's language: the game's Japanese texts under a
-// Japanese locale, their English equivalents from the built catalogue under
-// any other, and beneath the message the file and folder it concerns.
+// The error box in the player's language: the file layer's Japanese texts
+// under a Japanese locale, a catalogue's of the locale's language where there
+// is one, the built English catalogue's under any other, and beneath the
+// message the file and folder it concerns.
 
 #include "ui/ErrorTexts.h"
 
@@ -10,7 +11,11 @@
 #include "ui/ErrorBox.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTranslator>
 #include <vector>
@@ -33,6 +38,32 @@ std::vector<QByteArray> GameTexts() {
     return texts;
 }
 
+// A folder of catalogues as beside the game in the build: the built English
+// one and the program itself, which Qt's search for a locale's catalogue
+// meets last, and a French one of the test's own.
+void MakeCatalogues(const QTemporaryDir& dir) {
+    const QString english = QString::fromStdString(Catalogue) + "vorlo_en.qm";
+    QFile program(dir.filePath("vorlo"));
+    QFile source(dir.filePath("vorlo_fr.ts"));
+    const bool made =
+        QFile::copy(english, dir.filePath("vorlo_en.qm")) && program.open(QIODevice::WriteOnly) &&
+        program.write("\x7f"
+                      "ELF") == 4 &&
+        source.open(QIODevice::WriteOnly) &&
+        source.write("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE TS>\n"
+                     "<TS version=\"2.1\" language=\"fr\" sourcelanguage=\"ja\">\n"
+                     "<context><name>vorlo::ErrorTexts</name><message>"
+                     "<source>\xE3\x83\x95\xE3\x82\xA1\xE3\x82\xA4\xE3\x83\xAB\xE3\x81\x8C"
+                     "\xE8\xA6\x8B\xE3\x81\xA4\xE3\x81\x8B\xE3\x82\x8A\xE3\x81\xBE\xE3\x81\x9B"
+                     "\xE3\x82\x93</source><translation>Fichier introuvable.</translation>"
+                     "</message></context>\n</TS>\n") > 0;
+    source.close();
+    if (!made ||
+        QProcess::execute(QStringLiteral(VORLO_LRELEASE),
+                          {"-silent", source.fileName(), "-qm", dir.filePath("vorlo_fr.qm")}) != 0)
+        qFatal("cannot make the catalogues in %s", qPrintable(dir.path()));
+}
+
 } // namespace
 
 class ErrorTextsTest : public QObject {
@@ -44,8 +75,44 @@ private:
 private slots:
     void cleanup() { QCoreApplication::removeTranslator(&translator_); }
 
+    void theCatalogueFollowsTheLocale_data() {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QString>("catalogue"); // empty: none, the texts stay Japanese
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Japanese") << QLocale(QLocale::Japanese, QLocale::Japan) << ""
+                                  << "ファイルが見つかりません。";
+        QTest::newRow("American English")
+            << QLocale(QLocale::English, QLocale::UnitedStates) << "vorlo_en.qm"
+            << "File not found.";
+        QTest::newRow("German, which has none")
+            << QLocale(QLocale::German, QLocale::Germany) << "vorlo_en.qm"
+            << "File not found.";
+        QTest::newRow("French, which has its own")
+            << QLocale(QLocale::French, QLocale::France) << "vorlo_fr.qm"
+            << "Fichier introuvable.";
+        QTest::newRow("Canadian French, in French's")
+            << QLocale(QLocale::French, QLocale::Canada) << "vorlo_fr.qm"
+            << "Fichier introuvable.";
+        QTest::newRow("the C locale") << QLocale::c() << "vorlo_en.qm"
+                                      << "File not found.";
+        QTest::newRow("POSIX") << QLocale("POSIX") << "vorlo_en.qm"
+                               << "File not found.";
+    }
+    void theCatalogueFollowsTheLocale() {
+        QFETCH(QLocale, locale);
+        QFETCH(QString, catalogue);
+        QFETCH(QString, text);
+        const QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        MakeCatalogues(dir);
+        QCOMPARE(InstallErrorTexts(translator_, locale, (dir.path() + "/").toStdString()),
+                 !catalogue.isEmpty());
+        QCOMPARE(QFileInfo(translator_.filePath()).fileName(), catalogue);
+        QCOMPARE(InOutText(EInOutError(InOutCode::FileNotFound)), text);
+    }
+
     void theCatalogueTranslatesEveryText() {
-        QVERIFY(translator_.load(QString::fromStdString(Catalogue + ErrorTextsCatalogue)));
+        QVERIFY(translator_.load(QString::fromStdString(Catalogue) + "vorlo_en.qm"));
         for (const QByteArray& text : GameTexts()) {
             const QString english = translator_.translate("vorlo::ErrorTexts", text.constData());
             QVERIFY2(!english.isEmpty() && english != QString::fromUtf8(text), text.constData());

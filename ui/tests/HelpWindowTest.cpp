@@ -2,7 +2,7 @@
 // name, and a message of its own for a document it cannot or will not show:
 // nothing in the document's place hangs, crashes or floods the game, and
 // nothing the document names is loaded. A document whose structure would
-// stall the text layout is refused before it reaches it.
+// stall the text layout, or Qt's parser, is refused before it reaches them.
 
 #include "ui/HelpWindow.h"
 
@@ -220,65 +220,64 @@ private slots:
         VerifyShownAtTheTopic(*help_);
     }
 
-    // Each row would stall the text layout for seconds or for ever, or load
-    // what it names; each is refused before the layout sees it, with its
-    // reason and the line where it lies.
+    // Each row would stall the text layout or the parser for seconds or for
+    // ever, or load what it names: each is refused before the layout sees it,
+    // with its reason and where it lies, or shown at once as Qt's parser reads
+    // it (no reason given).
     void documentOfAnotherStructureGetsItsOwnMessage_data() {
         QTest::addColumn<QByteArray>("document");
         QTest::addColumn<QString>("reason");
         const QByteArray cell = "<table><tr><td>x</td></tr></table>";
         QTest::newRow("a table of a huge cell padding, alone")
             << QByteArray("<table cellpadding=2147483647><tr><td>x</td></tr></table>")
-            << "uses <table> on line 1, which the help window does not show";
+            << "uses <table>, which the help window does not show";
         QTest::newRow("a table of a huge cell spacing")
             << InBody("<table cellspacing=\"2147483647\"><tr><td>x</td></tr></table>")
-            << "uses <table> on line 8";
+            << "uses <table>";
         QTest::newRow("tables nested 20 deep")
-            << InBody(Nested("<table><tr><td>", "x", "</td></tr></table>", 20))
-            << "uses <table> on line 8";
+            << InBody(Nested("<table><tr><td>", "x", "</td></tr></table>", 20)) << "uses <table>";
         QTest::newRow("a table in a comment's end")
-            << InBody("<!-- x -->" + cell) << "uses <table> on line 8";
+            << InBody("<!-- x -->" + cell) << "uses <table>";
         QTest::newRow("a huge margin in a style")
             << InBody("<p style=\"margin-left: 2147483647px\">x</p>")
-            << "gives <p> the attribute style on line 8, which the help window does not show";
-        QTest::newRow("a width") << InBody("<ul width=\"2147483647\"><li>x</li></ul>")
-                                 << "gives <ul> the attribute width on line 8";
+            << "gives \"x\" a margin of its own before the first heading, which the help window "
+               "does not show";
+        QTest::newRow("a width") << InBody("<ul width=\"2147483647\"><li>x</li></ul>") << "";
         QTest::newRow("a style sheet")
             << QByteArray("<html><head><style>p { margin: 2147483647px }</style></head></html>")
-            << "uses <style> on line 1";
-        QTest::newRow("a font size")
-            << InBody("<p><font size=\"2147483647\">x</font></p>") << "uses <font> on line 8";
+            << "uses <style>";
+        QTest::newRow("a font size") << InBody("<p><font size=\"2147483647\">x</font></p>")
+                                     << "gives \"x\" a font size of its own";
         QTest::newRow("a picture that is a FIFO")
             << InBody("<p><img src=\"picture.png\" width=\"2147483647\"></p>")
-            << "uses <img> on line 8";
+            << "uses <img> before the first heading";
         QTest::newRow("a link to another document")
             << InBody("<p><a href=\"other.html\">elsewhere</a></p>")
-            << "links to \"other.html\" on line 8; links lead only to anchors of the document";
-        QTest::newRow("a paragraph left open")
-            << InBody("<p>x") << "closes </body> on line 9 while <p> of line 8 is open";
-        QTest::newRow("bold left open at the end")
-            << QByteArray("<html><body><p><b>x") << "leaves <b> of line 1 open";
+            << "links to \"other.html\" before the first heading; links lead only to anchors of "
+               "the document";
+        QTest::newRow("a paragraph left open") << InBody("<p>x") << "";
+        QTest::newRow("bold left open at the end") << QByteArray("<html><body><p><b>x") << "";
         QTest::newRow("an unclosed comment")
-            << InBody("<!-- " + cell) << "has a comment on line 8 that is never closed";
-        QTest::newRow("lists nested 20 deep") << InBody(Nested("<ul><li>", "x", "</li></ul>", 20))
-                                              << "nests elements more than 16 deep on line 8";
+            << InBody("<!-- " + cell) << "has a comment that is never closed";
+        QTest::newRow("lists nested 20 deep")
+            << InBody(Nested("<ul><li>", "x", "</li></ul>", 20)) << "nests lists more than 7 deep";
         QTest::newRow("bold and italic nested 3000 deep")
             << InBody("<p>" + Nested("<b><i>", "x", "</i></b>", 3000) + "</p>")
-            << "nests elements more than 16 deep on line 8";
+            << "has more than 2048 tags";
         QTest::newRow("a list of 6000 items")
             << InBody("<ul>" + QByteArray("<li>x</li>").repeated(6000) + "</ul>")
-            << "has a list on line 8 of more than 100 items";
+            << "has more than 2048 tags";
         QTest::newRow("a heading of 64000 characters without a space")
             << InBody("<h1>" + QByteArray(64000, 'x') + "</h1>")
-            << "has a word on line 8 of more than 100 characters without a space";
+            << "has a word of more than 100 characters without a space";
         QTest::newRow("a line of 60000 letters of two directions")
             << InBody("<p>" + QByteArray("a\xD7\x90").repeated(20000) + "</p>")
-            << "has a word on line 8 of more than 100";
-        QTest::newRow("an unknown entity")
-            << InBody("<p>&bogus;</p>") << "has an & on line 8 that begins no entity";
+            << "has a word of more than 100";
+        QTest::newRow("an unknown entity") << InBody("<p>&bogus;</p>") << "";
         QTest::newRow("zero bytes after the document")
-            << ShippedHelp() + QByteArray(1000, '\0') << "has text on line";
-        QTest::newRow("an empty file") << QByteArray() << "has no <html> element";
+            << ShippedHelp() + QByteArray(1000, '\0')
+            << "has the character U+0000, which is no text";
+        QTest::newRow("an empty file") << QByteArray() << "has no text";
     }
 
     void documentOfAnotherStructureGetsItsOwnMessage() {
@@ -289,6 +288,11 @@ private slots:
         help_->ShowTopic(Path(HelpFileName), HelpTopic);
         QVERIFY(help_->isVisible());
         const QString text = help_->toPlainText();
+        if (reason.isEmpty()) {
+            QVERIFY2(!text.contains("Help is not available") && !text.trimmed().isEmpty(),
+                     qPrintable(text));
+            return;
+        }
         QVERIFY2(text.contains("Help is not available"), qPrintable(text));
         QVERIFY2(text.contains(QString("VORLO.HLP ") + reason), qPrintable(text));
         QVERIFY2(text.contains("shows only headings, paragraphs, lists"), qPrintable(text));

@@ -4,7 +4,7 @@
 // it, and the keys that stay the menus' and the message box's own.
 
 #include "GameWindow.h"
-#include "ui/KeyPresses.h"
+#include "session/KeyPresses.h"
 #include "ui/KeyboardCursor.h"
 #include "ui/Label.h"
 #include "ui/SpeedButton.h"
@@ -180,8 +180,9 @@ private slots:
         Type({Qt::Key_Right});
         test::PressKey(window, Qt::Key_Up);
         {
-            const OnlyLaterPresses outer;
-            { const OnlyLaterPresses inner; }
+            QWidget outerBox, innerBox;
+            const OnlyLaterPresses outer(outerBox);
+            { const OnlyLaterPresses inner(innerBox); }
             test::RepeatKey(window, Qt::Key_Up, Repeats::PlainPresses, 1);
             QCOMPARE(Cursor().Cell(), 8);
         }

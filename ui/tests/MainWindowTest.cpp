@@ -82,14 +82,15 @@ private slots:
         Qt::WindowStates whileOpen;
         test::WhenModalOpens([&](QWidget*) {
             Form().setWindowState(Qt::WindowMinimized);
-            QTest::qWait(50);
+            test::HandleQueuedEvents();
             whileOpen = Form().windowState() & ~Qt::WindowActive;
         });
         Form().About1->trigger();
         QCOMPARE(whileOpen, Qt::WindowNoState);
-        QTest::qWait(50);
+        // What was queued while the box was open goes first.
+        test::HandleQueuedEvents();
         Form().setWindowState(Qt::WindowMinimized);
-        QTest::qWait(50);
+        test::HandleQueuedEvents();
         QVERIFY(Form().isMinimized());
     }
 
@@ -150,11 +151,22 @@ private slots:
             spies.push_back(std::make_unique<PaintSpy>(painted, n));
             Form().SpeedButton[n]->installEventFilter(spies.back().get());
         }
+        // The label repaints with the window's next repaint, which paints
+        // every change asked for before it.
+        std::set<int> labelPainted;
+        PaintSpy labelSpy(labelPainted, 0);
+        Form().Label1->installEventFilter(&labelSpy);
+        const auto repainted = [&] {
+            labelPainted.clear();
+            Form().Label1->update();
+            while (labelPainted.empty())
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        };
         const auto paintedAfter = [&](const std::function<void()>& action) {
-            QTest::qWait(50);
+            repainted();
             painted.clear();
             action();
-            QTest::qWait(50);
+            repainted();
             QStringList cells;
             for (int n : painted)
                 cells << QString::number(n);

@@ -174,7 +174,7 @@ private slots:
             for (const Qt::WindowState state :
                  {Qt::WindowMinimized, Qt::WindowMaximized, Qt::WindowFullScreen}) {
                 box_->setWindowState(state);
-                QTest::qWait(50);
+                test::HandleQueuedEvents();
                 after << (box_->windowState() & ~Qt::WindowActive);
             }
             box_->OKButton->click();

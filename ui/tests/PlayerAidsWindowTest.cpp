@@ -2,6 +2,7 @@
 // window's real key events and menus, and the win box's note.
 
 #include "GameWindow.h"
+#include "session/Placement.h"
 #include "ui/GoToPuzzle.h"
 #include "ui/Label.h"
 #include "ui/SpeedButton.h"
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 namespace vorlo {
@@ -275,6 +277,27 @@ private slots:
         Form().GoTo1->trigger();
         QCOMPARE(shownText, shown);
         QCOMPARE(okShown, okEnabled);
+    }
+
+    // As every box of the game: modal for the whole program, centred on the
+    // screen, and never minimised away.
+    void goToIsCentredAndStaysOnScreen() {
+        QRect frame, screen;
+        bool modal = false;
+        Qt::WindowStates afterMinimising = Qt::WindowMinimized;
+        test::WhenModalOpens([&](QWidget* box) {
+            QVERIFY(qobject_cast<GoToPuzzleBox*>(box));
+            frame = box->frameGeometry();
+            screen = box->screen()->geometry();
+            modal = box->windowModality() == Qt::ApplicationModal;
+            box->setWindowState(Qt::WindowMinimized);
+            QVERIFY(QTest::qWaitFor([box] { return !box->isMinimized(); }));
+            afterMinimising = box->windowState() & ~Qt::WindowActive;
+        });
+        Form().GoTo1->trigger();
+        QVERIFY(modal);
+        QCOMPARE(frame.topLeft(), CentredFramePosition(screen, frame.size()));
+        QCOMPARE(afterMinimising, Qt::WindowNoState);
     }
 
     void escapeCancelsGoTo() {

@@ -53,6 +53,18 @@ void WhenModalOpens(std::function<void(QWidget* box)> inspect) {
         0, [inspect = std::move(inspect)]() mutable { InspectModal(std::move(inspect), 300); });
 }
 
+void HandleQueuedEvents() {
+    // Twice: the platform's events are handled after the posted ones, and
+    // what they post waits for the next turn.
+    for (int round = 0; round < 2; ++round) {
+        bool reached = false;
+        QMetaObject::invokeMethod(
+            qApp, [&reached] { reached = true; }, Qt::QueuedConnection);
+        while (!reached)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+}
+
 void PressKey(QWindow* window, int key) {
     SendKey(window, QEvent::KeyPress, key, false);
 }

@@ -28,6 +28,12 @@ void WriteProgress(const ScratchDir& dir, std::int16_t current, std::uint8_t bes
 // failing test can never hang.
 void WhenModalOpens(std::function<void(QWidget* box)> inspect);
 
+// Returns once everything queued when it was called has been handled: the
+// events posted before it, the platform's events, and what those posted in
+// turn. What a test waits for before it checks that a request had no effect,
+// or that its effect was taken back.
+void HandleQueuedEvents();
+
 // The ways a held key's repeats reach the program: presses without releases
 // and without the toolkit's repeat flag (X11 with detectable auto-repeat, or a
 // busy X11 session, where the toolkit cannot tell), presses with the flag,

@@ -1,6 +1,6 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
-<!-- The error box in English: each source is the game's own Japanese text. -->
+<!-- The error box in English: each source is the Japanese text of the code. -->
 <TS version="2.1" language="en" sourcelanguage="ja">
 <context>
     <name>vorlo::ErrorTexts</name>

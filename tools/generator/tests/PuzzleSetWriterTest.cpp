@@ -55,7 +55,7 @@ TEST_F(SeedZeroFiles, LibraryHoldsEveryPuzzleLeastSignificantByteFirst) {
 }
 
 TEST_F(SeedZeroFiles, ProgressStartsAtPuzzle1WithBestsAboveTheWalkLengths) {
-    const auto bytes = ProgressBytes(*set_);
+    const auto bytes = ProgressBytes();
     ASSERT_EQ(bytes.size(), 2002u);
     const Bytes start(bytes.begin(), bytes.begin() + 8);
     EXPECT_EQ(start, (Bytes{1, 0, 10, 10, 10, 10, 10, 15}));
@@ -81,7 +81,7 @@ TEST_F(SeedZeroFiles, WritesExactlyTheTwoFilesWithTheUsualPermissions) {
     WritePuzzleSet(*set_, dir.Dir());
 
     const auto library = LibraryBytes(*set_);
-    const auto progress = ProgressBytes(*set_);
+    const auto progress = ProgressBytes();
     EXPECT_EQ(dir.Read("vorlo.dat"), Bytes(library.begin(), library.end()));
     EXPECT_EQ(dir.Read("vorlo.usr"), Bytes(progress.begin(), progress.end()));
     EXPECT_EQ(test::Names(dir.Dir()), (std::set<std::string>{"vorlo.dat", "vorlo.usr"}));
@@ -227,13 +227,6 @@ TEST(TemporaryNameTest, OnlyTheToolsOwnNamesAreTemporaries) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(IsTemporaryName(c.name), c.temporary) << '"' << c.name << '"';
-}
-
-TEST(InitialBestStepsTest, RoundsDownToFivesThenAddsFive) {
-    const std::pair<int, int> cases[] = {{5, 10},  {9, 10},    {10, 15},
-                                         {14, 15}, {200, 205}, {204, 205}};
-    for (auto [presses, best] : cases)
-        EXPECT_EQ(InitialBestSteps(static_cast<std::uint8_t>(presses)), best) << presses;
 }
 
 } // namespace

@@ -8,6 +8,12 @@ Outcome RunVorlomake(const std::string& dir, const RunOptions& options) {
     return RunProgram({VORLOMAKE_PATH}, dir, options);
 }
 
+Outcome RunVorlomakeWith(const std::vector<std::string>& arguments, const std::string& dir) {
+    std::vector<std::string> command{VORLOMAKE_PATH};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    return RunProgram(command, dir);
+}
+
 Bytes Pattern(std::size_t size, std::uint8_t seed) {
     Bytes bytes(size);
     for (std::size_t i = 0; i < size; ++i)

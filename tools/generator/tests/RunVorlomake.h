@@ -10,10 +10,13 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace vorlo::test {
 
 Outcome RunVorlomake(const std::string& dir, const RunOptions& options = {});
+// The same with arguments on its command line, its report captured.
+Outcome RunVorlomakeWith(const std::vector<std::string>& arguments, const std::string& dir);
 
 // For the runs whose report no test reads.
 inline const RunOptions ReportThrownAway{ToFile("/dev/null"), {}, {}};

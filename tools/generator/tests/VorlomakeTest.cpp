@@ -117,7 +117,7 @@ TEST(VorlomakeTest, ReplacesThePairWithTheRunOfTheTimeOfDay) {
             continue;
         matched = true;
         EXPECT_EQ(ReadBytes(dir.Path(PuzzleLibraryName)), AsBytes(LibraryBytes(set)));
-        EXPECT_EQ(ReadBytes(dir.Path(ProgressFileName)), AsBytes(ProgressBytes(set)));
+        EXPECT_EQ(ReadBytes(dir.Path(ProgressFileName)), AsBytes(ProgressBytes()));
         break;
     }
     EXPECT_TRUE(matched) << "the report is no run seeded from the time of the run";
@@ -288,7 +288,9 @@ TEST(VorlomakeTest, AStartRemovesTheTemporariesOfKilledRuns) {
     MakeFullDirectory(dir.Path(".vorlo.dat.Dir123"));
     fs::create_symlink(elsewhere.Path("target"), dir.Path(".vorlo.usr.Lnk123"));
     WriteBytes(dir.Path(".vorlo.dat.Other1"), Bytes{4});
-    const bool chowned = ::chown((dir.Path(".vorlo.dat.Other1")).c_str(), 65534, 65534) == 0;
+    // Any user but the one running the test stands for another user.
+    const uid_t other = ::geteuid() == 65534 ? 65533 : 65534;
+    const bool chowned = ::chown(dir.Path(".vorlo.dat.Other1").c_str(), other, other) == 0;
 
     std::set<std::string> survivors = lookAlikes;
     survivors.insert({".vorlo.dat.Dir123", ".vorlo.usr.Lnk123"});
@@ -304,6 +306,27 @@ TEST(VorlomakeTest, AStartRemovesTheTemporariesOfKilledRuns) {
     EXPECT_EQ(ReadBytes(elsewhere.Path("target")), Bytes{9});
     if (!chowned)
         GTEST_SKIP() << "cannot give a file to another user here (needs root); the rest passed";
+}
+
+// It takes no arguments: given any, even the usual ones for help, it says so
+// in one line, touches no file, not even a stale temporary, and exits 2.
+TEST(VorlomakeTest, AnyArgumentGetsTheUsageLineAndChangesNothing) {
+    const std::vector<std::string> cases[] = {
+        {"--help"}, {"-h"}, {"--version"}, {""}, {"vorlo.dat"}, {"-", "two"},
+    };
+    for (const auto& arguments : cases) {
+        SCOPED_TRACE(arguments.front() + " (" + std::to_string(arguments.size()) + " in all)");
+        ScratchDir dir;
+        PlaceOldPair(dir.Dir());
+        WriteBytes(dir.Path(".vorlo.dat.AbC123"), Bytes{1, 2});
+        const auto before = Snapshot(dir.Dir());
+        const Outcome outcome = test::RunVorlomakeWith(arguments, dir.Dir());
+        EXPECT_EQ(outcome.exitCode, 2);
+        EXPECT_EQ(outcome.out, "");
+        EXPECT_EQ(outcome.err, "usage: vorlomake (no arguments; builds vorlo.dat and vorlo.usr in "
+                               "the current directory)\n");
+        EXPECT_EQ(Snapshot(dir.Dir()), before);
+    }
 }
 
 // Runs started together in one directory take turns with their files, so

@@ -22,23 +22,34 @@
 // says it is down (elsewhere none does, as the toolkit's own repeats carry its
 // flag).
 
+#include <QPointer>
 #include <cstdint>
+
+class QWidget;
 
 namespace vorlo {
 
-// While it lives, every key event of a press that began before it was made
-// is dropped: a box that opens while a key is held takes neither that key's
-// repeats nor its release, and only a press that begins after it opened can
-// close it. Made around a box's modal loop; such scopes nest.
+// While it lives, box takes no key press made before it was shown. Every key
+// event of a press that began before it was made is dropped: a box that
+// opens while a key is held takes neither that key's repeats nor its release.
+// Under X11 so is every fresh press that the server sent before it told of
+// the box's mapping (such as the presses queued while the game was busy or
+// stopped), and that press's release. Under Wayland the compositor sends a
+// key to the window that has the keyboard's focus as it is pressed, and the
+// box has it only once it is shown: a press made before goes to a window
+// that the box blocks, and the toolkit drops it. Only a press made after the
+// box was shown can close it. Made around a box's modal loop, before the box
+// is shown; such scopes nest.
 class OnlyLaterPresses {
 public:
-    OnlyLaterPresses();
+    explicit OnlyLaterPresses(QWidget& box);
     ~OnlyLaterPresses();
     OnlyLaterPresses(const OnlyLaterPresses&) = delete;
     OnlyLaterPresses& operator=(const OnlyLaterPresses&) = delete;
 
 private:
-    std::uint64_t previous_;
+    std::uint64_t previousFloor_;
+    QPointer<QWidget> previousUnmapped_;
 };
 
 } // namespace vorlo

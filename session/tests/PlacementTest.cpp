@@ -2,7 +2,7 @@
 // beside the main window without covering it where the screen has room, in
 // the room there is where it has less, never larger than the screen.
 
-#include "ui/Screen.h"
+#include "session/Placement.h"
 
 #include <QTest>
 

@@ -1,10 +1,11 @@
-#include "ui/KeyPresses.h"
+#include "session/KeyPresses.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QWidget>
 #include <X11/XKBlib.h>
 #include <deque>
 #include <unordered_map>
@@ -68,6 +69,19 @@ public:
     // does not take, and 0 lets every press through.
     std::uint64_t presses_ = 0;
     std::uint64_t floor_ = 0;
+    // The box being shown, until the server tells that it has mapped it: the
+    // server sends its events in order, so every press it sends before then
+    // was made before the box was shown.
+    QPointer<QWidget> unmapped_;
+
+    // As the box is about to be shown: the presses the server has sent and
+    // the toolkit has not handed on yet were made before it.
+    void Showing(QWidget& box) {
+        for (auto& [code, sent] : serverPresses_)
+            for (ServerPress& press : sent)
+                press.beforeBox = true;
+        unmapped_ = &box;
+    }
 
 protected:
     bool eventFilter(QObject* receiver, QEvent* event) override {
@@ -80,8 +94,11 @@ protected:
         if (key.type() == QEvent::KeyRelease) {
             if (!key.isAutoRepeat())
                 state.down = false;
-        } else if (IsFreshPress(key, state)) {
-            state = {true, ++presses_, key.nativeScanCode()};
+        } else if (const Press press = Classify(key, state); press != Press::Repeat) {
+            // A fresh press made before the box was shown counts as one that
+            // began before the box: neither it nor its release reaches it.
+            state = {true, press == Press::BeforeBox ? floor_ - 1 : ++presses_,
+                     key.nativeScanCode()};
         } else if (!key.isAutoRepeat() && state.press >= floor_) {
             SendAsRepeat(*receiver, key);
             return true;
@@ -89,25 +106,32 @@ protected:
         return state.press < floor_;
     }
 
+    // A repeat, a fresh press, or a fresh press made before the open box
+    // was shown.
+    enum class Press { Repeat, Fresh, BeforeBox };
+
     // The toolkit hands a key event on some time after the server sent it,
     // and by then the server may have sent its release too: what the server
     // sent just before each press, as it was read, says whether the press
-    // is fresh. A press the server did not send (offscreen, a test's) goes
-    // by the releases the toolkit handed on.
-    bool IsFreshPress(const QKeyEvent& key, const Key& state) {
+    // is fresh, and when it sent the press, whether it came before the box.
+    // A press the server did not send (offscreen, a test's) goes by the
+    // releases the toolkit handed on.
+    Press Classify(const QKeyEvent& key, const Key& state) {
         if (key.isAutoRepeat())
-            return false;
+            return Press::Repeat;
         if (trustRepeatFlag_)
-            return true;
+            return Press::Fresh;
         auto& sent = serverPresses_[key.nativeScanCode()];
         while (!sent.empty() && sent.front().time < key.timestamp())
             sent.pop_front();
         if (!sent.empty() && sent.front().time == key.timestamp()) {
-            const bool fresh = sent.front().fresh;
+            const ServerPress press = sent.front();
             sent.pop_front();
-            return fresh;
+            if (!press.fresh)
+                return Press::Repeat;
+            return press.beforeBox && floor_ > 0 ? Press::BeforeBox : Press::Fresh;
         }
-        return !state.down;
+        return state.down ? Press::Repeat : Press::Fresh;
     }
 
     // The toolkit drops a key event meant for a window that a modal box
@@ -119,8 +143,12 @@ protected:
         if (type == XCB_KEY_PRESS) {
             const auto* press = static_cast<const xcb_key_press_event_t*>(message);
             bool& down = serverDown_[press->detail];
-            serverPresses_[press->detail].push_back({press->time, !down});
+            serverPresses_[press->detail].push_back({press->time, !down, !unmapped_.isNull()});
             down = true;
+        } else if (type == XCB_MAP_NOTIFY) {
+            const auto* map = static_cast<const xcb_map_notify_event_t*>(message);
+            if (unmapped_ && map->window == unmapped_->internalWinId())
+                unmapped_ = nullptr;
         } else if (type == XCB_FOCUS_IN) {
             // A release goes to the window that has the focus as it happens:
             // one made while the focus was on its way elsewhere never came.
@@ -157,7 +185,8 @@ private:
 
     struct ServerPress {
         quint64 time;
-        bool fresh; // the server had sent the key's release since its last press
+        bool fresh;     // the server had sent the key's release since its last press
+        bool beforeBox; // sent before the box last shown was mapped
     };
 
     std::unordered_map<int, Key> keys_;
@@ -177,14 +206,20 @@ void StartWatching() {
 
 Q_COREAPP_STARTUP_FUNCTION(StartWatching)
 
-OnlyLaterPresses::OnlyLaterPresses() : previous_(watch ? watch->floor_ : 0) {
-    if (watch)
-        watch->floor_ = watch->presses_ + 1;
+OnlyLaterPresses::OnlyLaterPresses(QWidget& box)
+    : previousFloor_(watch ? watch->floor_ : 0),
+      previousUnmapped_(watch ? watch->unmapped_ : nullptr) {
+    if (!watch)
+        return;
+    watch->floor_ = watch->presses_ + 1;
+    watch->Showing(box);
 }
 
 OnlyLaterPresses::~OnlyLaterPresses() {
-    if (watch)
-        watch->floor_ = previous_;
+    if (!watch)
+        return;
+    watch->floor_ = previousFloor_;
+    watch->unmapped_ = previousUnmapped_;
 }
 
 } // namespace vorlo
