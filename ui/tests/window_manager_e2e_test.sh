@@ -64,21 +64,6 @@ icon_of() { xprop -id "$1" _NET_WM_ICON | md5sum; }
 allowed_actions() { xprop -id "$1" _NET_WM_ALLOWED_ACTIONS; }
 visible() { xwininfo -id "$1" | grep -q 'Map State: IsViewable'; }
 
-error_box_open() {
-    error_box=$(find_window 'Vorlo for Windows')
-    [ -n "$error_box" ]
-}
-help_open() {
-    help=$(find_window 'Vorlo! Help')
-    [ -n "$help" ]
-}
-help_closed() { ! help_open; }
-
-key_to() { # window key
-    xdotool windowfocus --sync "$1"
-    xdotool key "$2"
-}
-
 # --- A failed start: the error box, centred at its final size.
 start_game
 poll error_box_open || fail "no error box without the progress file"

@@ -241,5 +241,21 @@ box_open() {
     [ -n "$box" ]
 }
 box_closed() { ! box_open; }
+error_box_open() {
+    error_box=$(find_window 'Vorlo for Windows')
+    [ -n "$error_box" ]
+}
+error_box_closed() { ! error_box_open; }
+help_open() {
+    help=$(find_window 'Vorlo! Help')
+    [ -n "$help" ]
+}
+help_closed() { ! help_open; }
+
+# A key to a window, once it has the focus.
+key_to() { # window key
+    xdotool windowfocus --sync "$1"
+    xdotool key "$2"
+}
 main_window_gone() { [ -z "$(find_window 'Vorlo! for Win 2\.0')" ]; }
 
