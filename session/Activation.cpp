@@ -1,14 +1,22 @@
 #include "session/Activation.h"
 
+#include "session/ActivationToken.h"
 #include "session/WindowManager.h"
 
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusReply>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
+#include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
+#include <utility>
 
 namespace vorlo {
 
@@ -19,6 +27,12 @@ constexpr char Interface[] = "org.vorlo.Vorlo.Activation";
 // A running copy answers at once; one that does not is busy or stuck, and
 // the new start must not wait for it.
 constexpr int AnswerWaitMs = 1000;
+// How long the running copy waits for the desktop to give its window the
+// focus before it answers that it did not.
+constexpr int FocusWaitMs = 500;
+// The application that a token of the second start's own is for: the
+// desktop entry's id, the window's app id.
+constexpr char DesktopEntryId[] = "org.vorlo.Vorlo";
 
 // The desktop session's bus, where the session has one: never a bus the
 // message library would start itself for want of one (dbus-launch), which
@@ -59,8 +73,19 @@ void AskRunningCopyToShow(const std::string& progressFile) {
     if (!bus.isConnected())
         return;
     QDBusMessage call = QDBusMessage::createMethodCall(name, ObjectPath, Interface, "Activate");
-    call << StartToken();
-    bus.call(call, QDBus::Block, AnswerWaitMs);
+    QString token = StartToken();
+    // Without one from whoever started it, a token of its own, where the
+    // compositor gives one out; held until the running copy has used it.
+    std::optional<ActivationToken> own;
+    if (token.isEmpty()) {
+        own.emplace(DesktopEntryId);
+        token = QString::fromStdString(own->Text());
+    }
+    call << token;
+    const QDBusReply<bool> shown = bus.call(call, QDBus::Block, AnswerWaitMs);
+    if (shown.isValid() && !shown.value())
+        std::fprintf(stderr, "vorlo: the game already running could not be brought to the front: "
+                             "the desktop did not give it the focus\n");
 }
 
 ActivationService::ActivationService(QWidget& window, const std::string& progressFile)
@@ -87,7 +112,7 @@ ActivationService::~ActivationService() {
     bus.unregisterObject(ObjectPath);
 }
 
-void ActivationService::Activate(const QString& token) {
+bool ActivationService::Activate(const QString& token) {
     // Qt's Wayland platform hands this token to the compositor with the
     // next activation request.
     if (!token.isEmpty())
@@ -102,6 +127,27 @@ void ActivationService::Activate(const QString& token) {
         box->raise();
         box->activateWindow();
     }
+    // The answer waits until a window of the game has the focus, or until it
+    // is clear that the desktop has not given it.
+    setDelayedReply(true);
+    const QDBusMessage call = message();
+    auto* watch = new QObject(this);
+    const auto answer = [call, watch, answered = std::make_shared<bool>(false)](bool shown) {
+        if (std::exchange(*answered, true))
+            return;
+        QDBusConnection::sessionBus().send(call.createReply(shown));
+        watch->deleteLater();
+    };
+    if (QGuiApplication::focusWindow()) {
+        answer(true);
+        return true;
+    }
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, watch, [answer](QWindow* focus) {
+        if (focus)
+            answer(true);
+    });
+    QTimer::singleShot(FocusWaitMs, watch, [answer] { answer(false); });
+    return false;
 }
 
 } // namespace vorlo
