@@ -180,12 +180,11 @@ struct DeviceFrame {
     QMargins margins;
 };
 
-DeviceFrame DeviceFrameOf(QWidget& window, const DeviceScreen& screen) {
+DeviceFrame DeviceFrameOf(QWidget& window, const DeviceScreen& screen, const QSize& size) {
     const QMargins margins = DeviceMargins(window, screen.scale);
     const QPoint client(DeviceCoordinate(window.geometry().x(), screen.origin.x(), screen.scale),
                         DeviceCoordinate(window.geometry().y(), screen.origin.y(), screen.scale));
-    const QSize size = DeviceClientSize(window.size(), screen.scale);
-    return {QRect(client, size).marginsAdded(margins), margins};
+    return {QRect(client, DeviceClientSize(size, screen.scale)).marginsAdded(margins), margins};
 }
 
 // Moves the window so that the top-left corner of its outer frame, of the
@@ -209,28 +208,40 @@ void PlaceFrame(QWidget& window, const DeviceScreen& screen, const QPoint& frame
     window.move(logical - (window.geometry().topLeft() - window.pos()));
 }
 
-// Places a window by rule, at once and again, once, where the window
-// manager tells its frame only when it has mapped the window.
+// Places a window by rule, at once, and again, once, where the window
+// manager tells its frame only after it has mapped the window: as soon as
+// the window moves, changes its size or is exposed with the frame told.
 using PlacementRule = std::function<void()>;
 
-class PlacedAgainWhenMapped : public QObject {
+class PlacedAgainWhenFramed : public QObject {
 public:
-    PlacedAgainWhenMapped(QWidget& window, PlacementRule rule)
-        : QObject(&window), rule_(std::move(rule)) {
+    PlacedAgainWhenFramed(QWidget& window, PlacementRule rule)
+        : QObject(&window), window_(window), rule_(std::move(rule)) {
+        window.installEventFilter(this);
         window.windowHandle()->installEventFilter(this);
     }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Expose) {
-            watched->removeEventFilter(this);
-            rule_();
-            deleteLater();
+    bool eventFilter(QObject*, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if ((type == QEvent::Move || type == QEvent::Resize || type == QEvent::Expose) &&
+            DeviceFrameExtents(window_)) {
+            window_.removeEventFilter(this);
+            window_.windowHandle()->removeEventFilter(this);
+            // After the toolkit has taken in the window manager's change.
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    rule_();
+                    deleteLater();
+                },
+                Qt::QueuedConnection);
         }
         return false;
     }
 
 private:
+    QWidget& window_;
     PlacementRule rule_;
 };
 
@@ -241,12 +252,12 @@ void Place(QWidget& window, const PlacementRule& rule) {
     const bool toldBeforeMapping = DeviceFrameExtents(window).has_value();
     rule();
     if (!toldBeforeMapping && !window.windowHandle()->isExposed())
-        new PlacedAgainWhenMapped(window, rule);
+        new PlacedAgainWhenFramed(window, rule);
 }
 
-void CentreIn(QWidget& window, const QScreen& on) {
+void CentreIn(QWidget& window, const QScreen& on, const QSize& size) {
     const DeviceScreen screen = DeviceScreenOf(on, window);
-    const DeviceFrame frame = DeviceFrameOf(window, screen);
+    const DeviceFrame frame = DeviceFrameOf(window, screen, size);
     PlaceFrame(window, screen, CentredFramePosition(screen.workArea, frame.outer.size()),
                frame.outer.size(), frame.margins);
 }
@@ -254,7 +265,9 @@ void CentreIn(QWidget& window, const QScreen& on) {
 } // namespace
 
 void CentreInWorkArea(QWidget& window) {
-    Place(window, [&window] { CentreIn(window, *window.screen()); });
+    // Placed again, as large as it was: a window manager may have passed
+    // through another size as it maps the window.
+    Place(window, [&window, size = window.size()] { CentreIn(window, *window.screen(), size); });
 }
 
 void CentreOverOwner(QWidget& box) {
@@ -263,10 +276,10 @@ void CentreOverOwner(QWidget& box) {
         CentreInWorkArea(box);
         return;
     }
-    Place(box, [&box, owner] {
+    Place(box, [&box, owner, size = box.size()] {
         const DeviceScreen screen = DeviceScreenOf(*owner->screen(), box);
-        const DeviceFrame frame = DeviceFrameOf(box, screen);
-        const QRect over = DeviceFrameOf(*owner, screen).outer;
+        const DeviceFrame frame = DeviceFrameOf(box, screen, size);
+        const QRect over = DeviceFrameOf(*owner, screen, owner->size()).outer;
         PlaceFrame(box, screen, OverFramePosition(screen.workArea, over, frame.outer.size()),
                    frame.outer.size(), frame.margins);
     });
@@ -290,14 +303,14 @@ void PlaceBeside(QWidget& window, QWidget& other, const QSize& least) {
                           .shrunkBy(frame));
         return;
     }
-    // Placed again, the window starts from the size it wanted.
+    // Placed again, it starts from the size it wanted.
     const QSize wantedClient = window.size();
     Place(window, [&window, &other, least, scale, wantedClient] {
         const DeviceScreen screen = DeviceScreenOf(*other.screen(), window);
         // The other window's frame as its window manager says: the
         // toolkit's idea of it can lag behind the window manager's changes,
         // and has been seen to count no frame at all.
-        const QRect over = DeviceFrameOf(other, screen).outer;
+        const QRect over = DeviceFrameOf(other, screen, other.size()).outer;
         const QMargins margins = DeviceMargins(window, scale);
         const QSize wanted = DeviceSize(wantedClient, scale).grownBy(margins);
         const QRect frame = BesideFrame(screen.workArea, over, wanted, DeviceSize(least, scale));
