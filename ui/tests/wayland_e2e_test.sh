@@ -126,8 +126,14 @@ board_at_main() {
     convert "$work/shot.png" -format "$format" info: | sed -e 's/FFFF00 /#/g' -e 's/000000 /./g'
 }
 board_is() { main_at && [ "$(board_at_main)" = "$1" ]; }
+# A click on a cell, once the game has been given it: where a press then
+# goes missing, the fault is the game's, not the compositor's.
+releases() { grep -c 'wl_pointer@[0-9]*\.button([0-9]*, [0-9]*, 272, 0)' "$log" || true; }
 press_cell() { # n
+    local before
+    before=$(releases)
     click_at $((main_x + 21 + 36 * (($1 - 1) % 5))) $((main_y + 41 + 36 * (($1 - 1) / 5)))
+    poll eval '[ "$(releases)" -gt "$before" ]' || fail "weston gave the game no click on cell $1"
 }
 
 # The title bar that Qt draws: 30 px high at the top of a 3 px border, its
@@ -349,7 +355,6 @@ poll main_at || fail "the main window did not appear the second time"
 # A click that weston lost on a busy machine is given again: one that the
 # game was given ends it.
 game_ended() { ! kill -0 "$game_pid" 2>/dev/null; }
-releases() { grep -c 'wl_pointer@[0-9]*\.button([0-9]*, [0-9]*, 272, 0)' "$log" || true; }
 closed_by_its_button() {
     game_ended && return 0
     local before
