@@ -294,13 +294,13 @@ void PlaceBeside(QWidget& window, QWidget& other, const QSize& least) {
         window.winId();
         window.windowHandle()->setTransientParent(nullptr);
         // Where the other window is, only the compositor knows, nor does the
-        // toolkit know the compositor's panels; the frame that the toolkit
-        // draws itself is the other's, known since it is shown.
+        // toolkit know the compositor's panels, nor the title bar of a
+        // compositor that draws it: the window leaves a quarter of the
+        // screen for them, with the frame that the toolkit draws itself,
+        // which is the other's, known since it is shown.
         const QMargins frame = other.windowHandle()->frameMargins();
-        window.resize(window.size()
-                          .grownBy(frame)
-                          .boundedTo(other.screen()->availableGeometry().size())
-                          .shrunkBy(frame));
+        const QSize screen = other.screen()->availableGeometry().size();
+        window.resize(window.size().grownBy(frame).boundedTo(screen * 3 / 4).shrunkBy(frame));
         return;
     }
     // Placed again, it starts from the size it wanted.

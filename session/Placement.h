@@ -51,9 +51,11 @@ QRect DeviceArea(const QRect& logical, const QPoint& origin, qreal scale);
 // game in sight. A window manager that tells the frame only once the window
 // is mapped (kwin) gets the window placed again at that moment. Under
 // Wayland the compositor places every window and a position asked for is not
-// heard; there a window beside another is only given a size that fits on the
-// screen, and is not made the other's child, which would let compositors
-// keep the other from the keyboard or put the window right over it.
+// heard; there a window beside another is only given a size that leaves a
+// quarter of the screen to the panels and title bars that the toolkit does
+// not know of, and is not made the other's child, which would let
+// compositors keep the other from the keyboard or put the window right over
+// it.
 void CentreInWorkArea(QWidget& window);
 void CentreOverOwner(QWidget& box);
 void PlaceBeside(QWidget& window, QWidget& other, const QSize& least);
