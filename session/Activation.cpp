@@ -129,6 +129,8 @@ bool ActivationService::Activate(const QString& token) {
     }
     // The answer waits until a window of the game has the focus, or until it
     // is clear that the desktop has not given it.
+    if (!calledFromDBus())
+        return QGuiApplication::focusWindow() != nullptr;
     setDelayedReply(true);
     const QDBusMessage call = message();
     auto* watch = new QObject(this);

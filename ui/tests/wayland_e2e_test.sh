@@ -297,12 +297,15 @@ poll box_at || fail "the minimised box did not come back"
 poll eval '[ "$(newest_toplevel_of_title "Vorlo! Message Box")" != "$minimised" ]' ||
     fail "the minimised box came back as the same window"
 shown_again=$(newest_toplevel_of_title 'Vorlo! Message Box')
+# The protocol hands out the numbers of objects gone again: the one shown
+# again is the one made after the last title was set.
+shown_at=$(grep -n "$shown_again\.set_title(\"Vorlo! Message Box\")" "$log" | tail -n1 | cut -d: -f1)
 alive
 before_enter=$(log_lines)
 xdotool key Return
 poll box_gone || fail "Enter did not close the box after its title bar"
 # Shown again, it stayed until Enter closed it.
-closed_at=$(line_after 0 "$shown_again\.destroy()")
+closed_at=$(line_after "$shown_at" "$shown_again\.destroy()")
 enter_at=$(line_after "$before_enter" 'wl_keyboard@[0-9]*\.key([0-9]*, [0-9]*, 28, 1)')
 [ -n "$closed_at" ] && [ -n "$enter_at" ] && [ "$closed_at" -gt "$enter_at" ] ||
     fail "the minimised box did not stay until Enter (closed at line ${closed_at:-none}, Enter at ${enter_at:-none})"
