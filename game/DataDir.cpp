@@ -63,7 +63,7 @@ std::string ProgramDirectory(const std::string& link, const char* executedPath,
     return *program;
 }
 
-std::string ProgramDataDir() {
+std::string RunningProgramDirectory() {
     return ProgramDirectory("/proc/self/exe", reinterpret_cast<const char*>(getauxval(AT_EXECFN)),
                             StartDirectory);
 }

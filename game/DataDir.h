@@ -11,7 +11,7 @@ namespace vorlo {
 // executed by, taken from the auxiliary vector. Never the current directory
 // or argv[0]. Throws EInOutError with code ProgramFileUnknown when neither
 // way gives the program's file.
-std::string ProgramDataDir();
+std::string RunningProgramDirectory();
 
 // The same from the given sources: link, a symbolic link to the program file;
 // executedPath, the path it was executed by (nullptr when there is none),

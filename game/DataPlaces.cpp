@@ -1,16 +1,16 @@
 #include "game/DataPlaces.h"
 
 #include "base/FileDescriptor.h"
+#include "base/PlayerFiles.h"
 #include "base/SystemCalls.h"
 #include "base/Temporaries.h"
 #include "model/InOutError.h"
 #include "model/PuzzleFiles.h"
 
-#include <array>
 #include <cerrno>
 #include <cstdlib>
+#include <exception>
 #include <fcntl.h>
-#include <optional>
 #include <pwd.h>
 #include <span>
 #include <stdio.h>
@@ -37,23 +37,72 @@ bool Exists(const std::string& path) {
     return ::lstat(path.c_str(), &status) == 0;
 }
 
+// Whether path names something, or may where the system cannot tell: in a
+// folder the player may not enter.
+bool MayExist(const std::string& path) {
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0 || (errno != ENOENT && errno != ENOTDIR);
+}
+
 bool IsAbsolute(const std::string& path) {
     return !path.empty() && path.front() == '/';
 }
 
-// The whole progress file at path, or nothing where it is no regular file or
-// not of the progress file's size: such a file is not copied for anyone.
-std::optional<Bytes> WholeProgressFile(const std::string& path) {
+// A file that cannot be opened; where the player may not even enter its
+// folder, the folder is what the player has to act on.
+[[noreturn]] void FailToOpen(const std::string& path, int error) {
+    const std::string folder = path.substr(0, path.find_last_of('/') + 1);
+    if (error == EACCES && ::faccessat(AT_FDCWD, folder.c_str(), X_OK, AT_EACCESS) != 0)
+        Fail(folder, error);
+    Fail(path, error);
+}
+
+// The whole progress file at path. A file that is no regular file of the
+// progress file's size is copied for no one: it fails as a read past its end.
+Bytes WholeProgressFile(const std::string& path) {
     const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (!fd.IsOpen())
+        FailToOpen(path, errno);
     struct stat status {};
-    if (!fd.IsOpen() || ::fstat(fd.Get(), &status) != 0 || !S_ISREG(status.st_mode) ||
-        status.st_size != ProgressFileSize)
-        return std::nullopt;
+    if (::fstat(fd.Get(), &status) != 0)
+        Fail(path);
     Bytes bytes(ProgressFileSize + 1);
-    if (ReadFully(fd.Get(), std::as_writable_bytes(std::span(bytes))) != ProgressFileSize)
-        return std::nullopt;
+    if (!S_ISREG(status.st_mode) || status.st_size != ProgressFileSize ||
+        ReadFully(fd.Get(), std::as_writable_bytes(std::span(bytes))) != ProgressFileSize)
+        throw EInOutError(InOutCode::PastTheEnd, path);
     bytes.resize(ProgressFileSize);
     return bytes;
+}
+
+// The first of seeds that is a whole progress file; where none is, the
+// failure of expected, the one that should have been there.
+Bytes FirstWholeProgressFile(const std::vector<std::string>& seeds, const std::string& expected) {
+    std::exception_ptr expectedFailure;
+    for (const std::string& seed : seeds) {
+        try {
+            return WholeProgressFile(seed);
+        } catch (const EInOutError&) {
+            if (seed == expected)
+                expectedFailure = std::current_exception();
+        }
+    }
+    std::rethrow_exception(expectedFailure);
+}
+
+// Refuses a folder that is not the player's to keep files in
+// (base/PlayerFiles.h).
+void CheckPlayersFolder(const std::string& folder) {
+    struct stat status {};
+    if (::stat(folder.c_str(), &status) != 0)
+        Fail(folder);
+    switch (TrustOf(status)) {
+    case FolderTrust::Player:
+        return;
+    case FolderTrust::AnotherUser:
+        throw EInOutError(InOutCode::FolderOfAnotherUser, folder);
+    case FolderTrust::OthersMayWrite:
+        throw EInOutError(InOutCode::FolderOthersMayWrite, folder);
+    }
 }
 
 // Each missing folder of path, parents first, private to the player as the
@@ -105,22 +154,17 @@ void PlaceProgressFile(const std::string& folder, int folderFd, const Bytes& byt
     ::fsync(folderFd);
 }
 
-void MakeProgressFile(const std::string& folder, const std::vector<std::string>& seeds) {
+void MakeProgressFile(const std::string& folder, const Bytes& bytes) {
     MakeFolders(folder);
+    CheckPlayersFolder(folder);
     const FileDescriptor folderFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!folderFd.IsOpen())
         Fail(folder);
     // Two first starts at once take turns; the second finds the file made.
     if (::flock(folderFd.Get(), LOCK_EX) == 0)
         RemoveStaleTemporaries(folderFd.Get(), IsProgressTemporary);
-    if (Exists(folder + ProgressFileName))
-        return;
-    for (const std::string& seed : seeds)
-        if (const std::optional<Bytes> bytes = WholeProgressFile(seed)) {
-            PlaceProgressFile(folder, folderFd.Get(), *bytes);
-            return;
-        }
-    throw EInOutError(InOutCode::FileNotFound, seeds.back());
+    if (!Exists(folder + ProgressFileName))
+        PlaceProgressFile(folder, folderFd.Get(), bytes);
 }
 
 bool PlayerMayWrite(const std::string& path) {
@@ -149,7 +193,7 @@ std::string LibraryDirectory(const std::string& programDir, const std::string& d
     if (Exists(programDir + PuzzleLibraryName) || dataFromProgram.empty())
         return programDir;
     const std::string installed = programDir + dataFromProgram;
-    return Exists(installed + PuzzleLibraryName) ? installed : programDir;
+    return MayExist(installed + PuzzleLibraryName) ? installed : programDir;
 }
 
 std::string PlayerDataDirectory(const std::string& xdgDataHome, const std::string& home) {
@@ -162,14 +206,22 @@ std::string PlayerDataDirectory(const std::string& xdgDataHome, const std::strin
 
 std::string ProgressDirectory(const std::string& programDir, const std::string& libraryDir,
                               const std::string& playerDir) {
-    if (PlayerMayWrite(programDir + ProgressFileName))
+    if (PlayerMayWrite(programDir + ProgressFileName)) {
+        CheckPlayersFolder(programDir);
         return programDir;
+    }
     if (playerDir.empty())
         throw EInOutError(InOutCode::ProgressFolderUnknown);
-    if (!Exists(playerDir + ProgressFileName))
-        MakeProgressFile(playerDir, {programDir + ProgressFileName,
-                                     programDir + EarlierGameFolder + ProgressFileName,
-                                     libraryDir + FreshProgressName});
+    if (Exists(playerDir + ProgressFileName)) {
+        CheckPlayersFolder(playerDir);
+        return playerDir;
+    }
+    const std::string besideTheProgram = programDir + ProgressFileName;
+    const std::string fresh = libraryDir + FreshProgressName;
+    const Bytes seed = FirstWholeProgressFile(
+        {besideTheProgram, programDir + EarlierGameFolder + ProgressFileName, fresh},
+        libraryDir == programDir ? besideTheProgram : fresh);
+    MakeProgressFile(playerDir, seed);
     return playerDir;
 }
 

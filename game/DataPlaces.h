@@ -12,7 +12,9 @@
 // was. Everywhere else it lives in the player's data folder,
 // $XDG_DATA_HOME/vorlo (~/.local/share/vorlo by default), where the first
 // start makes it; it is never replaced afterwards. Where both places hold one,
-// the program's writable file wins and the other is left alone.
+// the program's writable file wins and the other is left alone. Either folder
+// is refused where it is not the player's to keep files in: where another
+// user owns it, or others may write it (base/PlayerFiles.h).
 
 #include <string>
 
@@ -27,7 +29,9 @@ inline constexpr char EarlierGameFolder[] = "../lib/vorlo/";
 
 // The folder of the library: programDir when it holds the library, else
 // programDir + dataFromProgram (relative, with its final '/') when that
-// does; else programDir, so that a missing library is reported there.
+// does, or may where the player cannot look into it (so that the refusal is
+// reported there); else programDir, so that a missing library is reported
+// there.
 std::string LibraryDirectory(const std::string& programDir, const std::string& dataFromProgram);
 
 // The player's folder for the game's data, with its final '/':
@@ -42,7 +46,11 @@ std::string PlayerDataDirectory(const std::string& xdgDataHome, const std::strin
 // library. It is written under a temporary name and only then given its own,
 // so that a start killed at any moment leaves no file or a whole one. Throws
 // EInOutError with the folder or file concerned: ProgressFolderUnknown where
-// playerDir is empty, the host's code where the folder cannot be made.
+// playerDir is empty; FolderOfAnotherUser or FolderOthersMayWrite for a folder
+// that is not the player's; where none of those files is a whole one, the
+// failure of the one that should be there, which is the program's own
+// vorlo.usr beside a library in its folder and else the fresh one, and
+// nothing is made; the host's code where the folder cannot be made.
 std::string ProgressDirectory(const std::string& programDir, const std::string& libraryDir,
                               const std::string& playerDir);
 

@@ -50,11 +50,12 @@ std::int16_t Stepped(std::int16_t k, int step) {
 
 StartUpSources SystemStartUpSources() {
     const auto libraryDir = [] {
-        return LibraryDirectory(ProgramDataDir(), VORLO_DATA_FROM_PROGRAM);
+        return LibraryDirectory(RunningProgramDirectory(), VORLO_DATA_FROM_PROGRAM);
     };
-    return {libraryDir,
-            [libraryDir] { return PlayerProgressDirectory(ProgramDataDir(), libraryDir()); },
-            [] { return TimeOfDaySeed(std::chrono::system_clock::now()); }};
+    return {
+        libraryDir,
+        [libraryDir] { return PlayerProgressDirectory(RunningProgramDirectory(), libraryDir()); },
+        [] { return TimeOfDaySeed(std::chrono::system_clock::now()); }};
 }
 
 Game::Game(GameView& view, StartUpSources sources) : view_(view), sources_(std::move(sources)) {
@@ -65,8 +66,10 @@ Game::Game(GameView& view, StartUpSources sources) : view_(view), sources_(std::
 
 namespace {
 
-// A source that finds no folder must never lead to the current directory.
-const std::string& Found(std::string& folder, const std::function<std::string()>& source) {
+// folder, asked of source while it is unknown and then kept; throws where
+// source finds none, for an empty folder must never lead to the current
+// directory.
+const std::string& KnownFolder(std::string& folder, const std::function<std::string()>& source) {
     if (folder.empty())
         folder = source();
     if (folder.empty())
@@ -77,11 +80,11 @@ const std::string& Found(std::string& folder, const std::function<std::string()>
 } // namespace
 
 const std::string& Game::LibraryDir() {
-    return Found(libraryDir_, sources_.libraryDir);
+    return KnownFolder(libraryDir_, sources_.libraryDir);
 }
 
 const std::string& Game::ProgressDir() {
-    return Found(progressDir_, sources_.progressDir);
+    return KnownFolder(progressDir_, sources_.progressDir);
 }
 
 void Game::FormCreate() {
@@ -215,17 +218,19 @@ void Game::PressCell(CellNumber n) {
 }
 
 void Game::Undo() {
-    if (!UndoEnabled())
+    const std::optional<CellNumber> cell = UndoCell();
+    if (!cell)
         return;
     --done_;
-    Press(history_[(historyStart_ + done_) % HistoryLimit]);
+    Press(*cell);
 }
 
 void Game::Redo() {
-    if (!RedoEnabled())
+    const std::optional<CellNumber> cell = RedoCell();
+    if (!cell)
         return;
     ++done_;
-    Press(history_[(historyStart_ + done_ - 1) % HistoryLimit]);
+    Press(*cell);
 }
 
 void Game::Press(CellNumber n) {
@@ -380,6 +385,16 @@ bool Game::UndoEnabled() const {
 }
 bool Game::RedoEnabled() const {
     return done_ < kept_;
+}
+std::optional<CellNumber> Game::UndoCell() const {
+    if (!UndoEnabled())
+        return std::nullopt;
+    return history_[(historyStart_ + done_ - 1) % HistoryLimit];
+}
+std::optional<CellNumber> Game::RedoCell() const {
+    if (!RedoEnabled())
+        return std::nullopt;
+    return history_[(historyStart_ + done_) % HistoryLimit];
 }
 bool Game::HintEnabled() const {
     return HintCell(Position()).has_value();

@@ -111,6 +111,9 @@ public:
     bool RandomRestartEnabled() const;
     bool UndoEnabled() const;
     bool RedoEnabled() const;
+    // The cell that Undo or Redo would press now; nothing where it has none.
+    std::optional<CellNumber> UndoCell() const;
+    std::optional<CellNumber> RedoCell() const;
     bool HintEnabled() const;
 
     // The presses kept for Undo; older ones are forgotten.

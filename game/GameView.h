@@ -19,7 +19,8 @@ public:
     virtual void SetStepsCaption(const std::string& text) = 0;
     // What the steps label tells when the pointer rests on it.
     virtual void SetStepsTip(const std::string& text) = 0;
-    // Marks cell as the hint, without pressing it; nothing takes the mark away.
+    // Marks cell as the hint, without pressing it; without a cell, takes the
+    // mark away.
     virtual void ShowHint(std::optional<CellNumber> cell) = 0;
     // Shows text modally, with note beneath it unless empty; returns once the
     // player has closed the box.

@@ -25,6 +25,12 @@ const char* OwnInOutMessage(int code) {
     case InOutCode::ProgressFolderUnknown:
         return "進行状況を保存するフォルダが分かりません (XDG_DATA_HOME も HOME "
                "も絶対パスではありません)";
+    case InOutCode::FolderOfAnotherUser:
+        return "フォルダが他のユーザーのものです (そのユーザーがファイルを差し替えられます)";
+    case InOutCode::FolderOthersMayWrite:
+        return "フォルダに他のユーザーも書き込めます (ファイルを差し替えられます)";
+    case InOutCode::SymbolicLink:
+        return "ファイルがシンボリックリンクです (リンク先には書き込みません)";
     default:
         return nullptr;
     }
@@ -48,8 +54,8 @@ std::string InOutMessage(int code) {
 // positive, so these codes lie above every code of the file layer (2 to 151)
 // and stay distinct from one another: the player sees "I/O エラー (1005)" for
 // EIO and can still tell which host error it was. Short reads (100), short
-// writes (101) and negative seek positions (131) are detected by the file
-// layer itself and never come through here.
+// writes (101), negative seek positions (131) and the codes from 150 on are
+// detected by the game itself and never come through here.
 int InOutCodeForErrno(int hostError) {
     switch (hostError) {
     case ENOENT:

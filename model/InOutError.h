@@ -25,6 +25,12 @@ inline constexpr int ProgramFileUnknown = 150;
 // Neither XDG_DATA_HOME nor a home directory names a folder for the player's
 // progress file.
 inline constexpr int ProgressFolderUnknown = 151;
+// The folder of the player's files is not the player's to keep (see
+// base/PlayerFiles.h): another user owns it, or other users may write it.
+inline constexpr int FolderOfAnotherUser = 152;
+inline constexpr int FolderOthersMayWrite = 153;
+// The player's file is a symbolic link, which the game never writes through.
+inline constexpr int SymbolicLink = 154;
 } // namespace InOutCode
 
 // The text of an I/O code that has one of its own; nullptr for every other

@@ -1,5 +1,6 @@
 #include "model/RecordFile.h"
 
+#include "base/PlayerFiles.h"
 #include "base/SystemCalls.h"
 #include "model/InOutError.h"
 
@@ -48,6 +49,16 @@ void Transfer(std::span<Byte> record, off_t position, int noProgressCode, const 
     }
 }
 
+// A failed open. Where a file that may not be a link is a link to a file,
+// that is what the player hears; a link that leads nowhere fails as the
+// path it leads to would.
+[[noreturn]] void ThrowOpenError(const std::string& path) {
+    struct stat target;
+    if (errno == ELOOP && ::stat(path.c_str(), &target) == 0)
+        throw EInOutError(InOutCode::SymbolicLink, path);
+    ThrowHostError(path);
+}
+
 } // namespace
 
 RecordFile::RecordFile(const std::string& path, OpenMode mode, int recordSize)
@@ -55,11 +66,13 @@ RecordFile::RecordFile(const std::string& path, OpenMode mode, int recordSize)
     // O_NONBLOCK lets a FIFO put in place of a data file fail at its first
     // read or write instead of hanging the game in open(); regular files
     // ignore it.
-    const int access = mode == OpenMode::ReadOnly ? O_RDONLY : O_RDWR;
-    const int flags = access | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
-    const int fd = RetryInterrupted([&] { return ::open(path.c_str(), flags); });
+    constexpr int Flags = O_NOCTTY | O_NONBLOCK;
+    const int fd =
+        mode == OpenMode::ReadOnly
+            ? RetryInterrupted([&] { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | Flags); })
+            : OpenWithoutLinks(path, O_RDWR | Flags);
     if (fd < 0)
-        ThrowHostError(path_);
+        ThrowOpenError(path_);
     fd_.Reset(fd);
 }
 

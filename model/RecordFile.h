@@ -18,7 +18,9 @@ enum class OpenMode { ReadOnly, ReadWrite };
 
 class RecordFile {
 public:
-    // Opens an existing file; a missing file is an error, never created.
+    // Opens an existing file; a missing file is an error, never created. A
+    // file opened for writing is the player's, and a symbolic link in its
+    // place is refused (code SymbolicLink): the library, only read, may be one.
     RecordFile(const std::string& path, OpenMode mode, int recordSize);
     RecordFile(const RecordFile&) = delete;
     RecordFile& operator=(const RecordFile&) = delete;

@@ -1,16 +1,16 @@
 #include "session/Activation.h"
 
 #include "session/ActivationToken.h"
+#include "session/SessionBus.h"
 #include "session/WindowManager.h"
 
 #include <QApplication>
 #include <QDBusConnection>
+#include <QDBusError>
 #include <QDBusMessage>
-#include <QDBusReply>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -34,18 +34,6 @@ constexpr int FocusWaitMs = 500;
 // desktop entry's id, the window's app id.
 constexpr char DesktopEntryId[] = "org.vorlo.Vorlo";
 
-// The desktop session's bus, where the session has one: never a bus the
-// message library would start itself for want of one (dbus-launch), which
-// would outlive the game.
-bool SessionHasBus() {
-    if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS"); address && *address)
-        return true;
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    struct stat status {};
-    return runtime && *runtime && ::stat((std::string(runtime) + "/bus").c_str(), &status) == 0 &&
-           S_ISSOCK(status.st_mode);
-}
-
 QString StartToken() {
     for (const char* name : {"XDG_ACTIVATION_TOKEN", "DESKTOP_STARTUP_ID"})
         if (const char* token = std::getenv(name); token && *token)
@@ -65,13 +53,18 @@ QString ActivationServiceName(const std::string& progressFile) {
         .arg(static_cast<qulonglong>(status.st_ino), 0, 16);
 }
 
-void AskRunningCopyToShow(const std::string& progressFile) {
+std::string AskRunningCopyToShow(const std::string& progressFile) {
+    const std::string lead = "vorlo: the game already runs on " + progressFile +
+                             ", and could not be reached to show itself: ";
     const QString name = ActivationServiceName(progressFile);
-    if (name.isEmpty() || !SessionHasBus())
-        return;
+    if (name.isEmpty())
+        return lead + "the file cannot be looked at";
+    if (!SessionBusAddress())
+        return lead + "there is no session bus to ask it over";
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
-        return;
+        return lead + "the session bus cannot be reached (" +
+               bus.lastError().message().toStdString() + ')';
     QDBusMessage call = QDBusMessage::createMethodCall(name, ObjectPath, Interface, "Activate");
     QString token = StartToken();
     // Without one from whoever started it, a token of its own, where the
@@ -82,16 +75,21 @@ void AskRunningCopyToShow(const std::string& progressFile) {
         token = QString::fromStdString(own->Text());
     }
     call << token;
-    const QDBusReply<bool> shown = bus.call(call, QDBus::Block, AnswerWaitMs);
-    if (shown.isValid() && !shown.value())
-        std::fprintf(stderr, "vorlo: the game already running could not be brought to the front: "
-                             "the desktop did not give it the focus\n");
+    const QDBusMessage reply = bus.call(call, QDBus::Block, AnswerWaitMs);
+    if (reply.type() != QDBusMessage::ReplyMessage)
+        return lead + "it did not answer (" + reply.errorMessage().toStdString() + ')';
+    // It answers whether a window of it has the focus now.
+    const QList<QVariant> shown = reply.arguments();
+    if (!shown.isEmpty() && !shown.first().toBool())
+        return "vorlo: the game already running on " + progressFile +
+               " could not be brought to the front: the desktop did not give it the focus";
+    return {};
 }
 
 ActivationService::ActivationService(QWidget& window, const std::string& progressFile)
     : window_(window) {
     const QString name = ActivationServiceName(progressFile);
-    if (name.isEmpty() || !SessionHasBus())
+    if (name.isEmpty() || !SessionBusAddress())
         return;
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected() ||

@@ -23,10 +23,12 @@ namespace vorlo {
 // path to the file, and for no other file. Empty where the file is missing.
 QString ActivationServiceName(const std::string& progressFile);
 
-// Asks the copy that plays on progressFile to show its window; returns
-// within a second whether or not one answers, and needs the application
-// object of its process made first.
-void AskRunningCopyToShow(const std::string& progressFile);
+// Asks the copy that plays on progressFile to show its window, over the bus
+// that SettleSessionBus left; returns within a second, empty where the copy
+// answered that it has the focus, and else the line for standard error that
+// says why it could not be reached or brought to the front. Needs the
+// application object of its process made first.
+std::string AskRunningCopyToShow(const std::string& progressFile);
 
 // Offers the call for window while it lives; does nothing where there is
 // no session bus.

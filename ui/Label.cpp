@@ -1,7 +1,10 @@
 #include "ui/Label.h"
 
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QMouseEvent>
+#include <QToolTip>
+#include <QWindow>
 
 namespace vorlo {
 
@@ -63,6 +66,18 @@ void TLabel::SetText(const QString& text) {
         return;
     QAccessibleEvent shown(this, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&shown);
+}
+
+bool TLabel::event(QEvent* event) {
+    if (event->type() != QEvent::ToolTip)
+        return QLabel::event(event);
+    QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), toolTip(), this);
+    // The toolkit's tooltip is the program's one tooltip window; it is made
+    // anew for each showing, and its window takes the flag as it is.
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->windowType() == Qt::ToolTip && window->isVisible() && window->windowHandle())
+            window->windowHandle()->setFlag(Qt::WindowTransparentForInput);
+    return true;
 }
 
 void TLabel::mouseDoubleClickEvent(QMouseEvent* event) {

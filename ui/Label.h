@@ -3,6 +3,12 @@
 // A text label of fixed size: one line, drawn from its top-left corner and
 // clipped to its box, with a tooltip and a notice of a left double click.
 //
+// The tooltip lets every click through to what lies beneath it. The labels
+// stand right above the board, and the toolkit's tooltip, a window of its
+// own under the pointer's tip, covers cells of the first row; it stays some
+// 300 ms after the pointer has left the label, and a click on a cell in that
+// moment would land on the tooltip and be lost.
+//
 // A live label has a screen reader read out each text it is given, wherever
 // the focus is. Qt 6.4's AT-SPI bridge carries no live attribute and no
 // announcement, and a screen reader speaks a label's change only where it
@@ -36,6 +42,7 @@ signals:
     void doubleClicked();
 
 protected:
+    bool event(QEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:

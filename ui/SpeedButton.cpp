@@ -60,7 +60,7 @@ public:
 
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Description)
-            return Button()->StateDescription();
+            return Button()->Description();
         return QAccessibleWidget::text(t);
     }
 
@@ -94,6 +94,11 @@ QAccessibleInterface* AccessibleSpeedButtonFor(const QString& className, QObject
     return new AccessibleSpeedButton(static_cast<TSpeedButton*>(object));
 }
 
+void TellDescription(TSpeedButton* button) {
+    QAccessibleEvent event(button, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&event);
+}
+
 } // namespace
 
 TSpeedButton::TSpeedButton(QWidget* parent) : QAbstractButton(parent) {
@@ -103,15 +108,17 @@ TSpeedButton::TSpeedButton(QWidget* parent) : QAbstractButton(parent) {
     setFixedSize(ButtonSize, ButtonSize);
 }
 
+QString TSpeedButton::Description() const {
+    return hintMark_ ? stateDescription_ + QStringLiteral(", the hint") : stateDescription_;
+}
+
 void TSpeedButton::SetState(bool checked, const QString& description) {
     const bool checkChanges = checked != checked_;
     const bool wordsChange = description != stateDescription_;
     checked_ = checked;
     stateDescription_ = description;
-    if (wordsChange) {
-        QAccessibleEvent event(this, QAccessible::DescriptionChanged);
-        QAccessible::updateAccessibility(&event);
-    }
+    if (wordsChange)
+        TellDescription(this);
     if (checkChanges) {
         QAccessible::State changed;
         changed.checked = true;
@@ -147,6 +154,7 @@ void TSpeedButton::SetHintMark(bool marked) {
         return;
     hintMark_ = marked;
     update();
+    TellDescription(this);
 }
 
 QSize TSpeedButton::sizeHint() const {

@@ -9,8 +9,9 @@
 // For assistive technology it is a check box, so that a screen reader speaks
 // its check when it changes: checked while its picture shows the on state,
 // checked by its owner alone (a click never changes it), with words that
-// describe the state; it has the focus while the owner's keyboard cursor
-// stands on it, and its one action is a press, as a click.
+// describe the state, and after them, while it is marked as the hint, words
+// that say so; it has the focus while the owner's keyboard cursor stands on
+// it, and its one action is a press, as a click.
 //
 // It is drawn in device pixels, in the standard colours whatever the
 // desktop's theme: a black outline around a silver face with a bevel of
@@ -45,13 +46,16 @@ public:
     // itself before the words changed.
     void SetState(bool checked, const QString& description);
     bool Checked() const { return checked_; }
-    const QString& StateDescription() const { return stateDescription_; }
+    // The state's words, and the hint's while it is marked.
+    QString Description() const;
 
     // Tells assistive technology that the button has gained or lost the
     // focus.
     void SetKeyboardFocus(bool focused);
     bool HasKeyboardFocus() const { return keyboardFocus_; }
 
+    // Draws the mark or takes it away, and tells assistive technology of the
+    // new description.
     void SetHintMark(bool marked);
     bool HasHintMark() const { return hintMark_; }
     static constexpr QRgb HintColour = 0xffff4500;

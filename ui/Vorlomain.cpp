@@ -8,6 +8,7 @@
 #include "ui/HelpWindow.h"
 #include "ui/KeyboardCursor.h"
 #include "ui/Label.h"
+#include "ui/MapWindow.h"
 #include "ui/Pictures.h"
 #include "ui/SpeedButton.h"
 
@@ -35,6 +36,14 @@ QWidget* MakeClient() {
     return client;
 }
 
+// Rows and columns counted from 1, as a player counts them.
+QString CellName(CellNumber n) {
+    return QStringLiteral("Cell %1, row %2, column %3")
+        .arg(int(n))
+        .arg(CellRow(n) + 1)
+        .arg(CellColumn(n) + 1);
+}
+
 } // namespace
 
 TForm1::TForm1(StartUpSources sources) : game_(*this, std::move(sources)) {
@@ -60,7 +69,7 @@ void TForm1::CreateBoard(QWidget* client) {
         const auto cell = static_cast<CellNumber>(n);
         auto* button = new TSpeedButton(client);
         button->move(4 + 36 * CellColumn(cell), 24 + 36 * CellRow(cell));
-        button->setAccessibleName(QStringLiteral("Cell %1").arg(n));
+        button->setAccessibleName(CellName(cell));
         connect(button, &TSpeedButton::clicked, this, [this, cell] { SpeedButtonClick(cell); });
         connect(button, &TSpeedButton::pressed, this,
                 [this, cell] { Cursor->PointerPressedOn(cell); });
@@ -69,13 +78,15 @@ void TForm1::CreateBoard(QWidget* client) {
     Cursor = new KeyboardCursor(SpeedButton, [this](CellNumber n) { SpeedButtonClick(n); });
 }
 
+// Each puzzle loaded reads out its number, and each press its steps.
 void TForm1::CreateLabels(QWidget* client) {
     Label1 = new TLabel(QStringLiteral("No.0000"), QRect(12, 4, 76, 18),
-                        QStringLiteral("Problem Number"), client);
+                        QStringLiteral("Problem Number"), client, TLabel::Speech::Live);
     Label2 = new TLabel(QStringLiteral("Step000/000"), QRect(92, 4, 90, 19),
                         QStringLiteral("Your/Best Steps"), client, TLabel::Speech::Live);
     for (TLabel* label : {Label1, Label2})
         label->setFont(TimesFont(15, QFont::Bold, QFont::StyleItalic));
+    Announcer = new TLabel(QString(), QRect(), QString(), client, TLabel::Speech::Live);
     connect(Label1, &TLabel::doubleClicked, this, &TForm1::Label1DblClick);
 }
 
@@ -84,10 +95,15 @@ void TForm1::CreateMenus() {
     MainMenu1->setNativeMenuBar(false);
     File1 = MainMenu1->addMenu(QStringLiteral("&File"));
     Restart1 = File1->addAction(QStringLiteral("&Restart"), this, &TForm1::Restart1Click);
+    // The desktops' key for starting a game again.
+    Restart1->setShortcut(QKeySequence(Qt::Key_F5));
     Next1 = File1->addAction(QStringLiteral("&Next"), this, &TForm1::Next1Click);
     Previous1 = File1->addAction(QStringLiteral("&Previous"), this, &TForm1::Previous1Click);
     GoTo1 = File1->addAction(QStringLiteral("&Go to puzzle\u2026"), this, &TForm1::GoTo1Click);
     GoTo1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    AllPuzzles1 =
+        File1->addAction(QStringLiteral("&All puzzles\u2026"), this, &TForm1::AllPuzzles1Click);
+    AllPuzzles1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
     File1->addSeparator();
     Undo1 = File1->addAction(QStringLiteral("&Undo"), this, &TForm1::Undo1Click);
     Undo1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
@@ -137,7 +153,11 @@ void TForm1::ShowCellGlyph(CellNumber n, bool lit) {
 }
 
 void TForm1::SetProblemCaption(const std::string& text) {
-    Label1->setText(QString::fromStdString(text));
+    Label1->SetText(QString::fromStdString(text));
+    // A load, maybe after a win: an open map shows both once the play
+    // operation is over, for the view may not call back into the game.
+    if (Map && Map->isVisible())
+        QMetaObject::invokeMethod(this, &TForm1::FollowOnMap, Qt::QueuedConnection);
 }
 
 void TForm1::SetStepsCaption(const std::string& text) {
@@ -156,6 +176,8 @@ void TForm1::SetStepsTip(const std::string& text) {
 void TForm1::ShowHint(std::optional<CellNumber> cell) {
     for (int n = 1; n <= CellCount; ++n)
         SpeedButton[n]->SetHintMark(cell == n);
+    if (cell)
+        Announcer->SetText(QStringLiteral("Hint: ") + CellName(*cell));
 }
 
 // Start-up shows no message box, and main makes the box right after it.
@@ -218,12 +240,36 @@ void TForm1::GoTo1Click() {
     });
 }
 
+void TForm1::AllPuzzles1Click() {
+    Guarded([&] {
+        if (!Map)
+            Map = new MapWindow(std::make_unique<GameMapSource>(game_), this);
+        Map->Open();
+    });
+}
+
+void TForm1::FollowOnMap() {
+    Guarded([&] { Map->Refresh(); });
+}
+
 void TForm1::Undo1Click() {
-    Guarded([&] { game_.Undo(); });
+    Guarded([&] {
+        AnnouncePress(QStringLiteral("Undo"), game_.UndoCell());
+        game_.Undo();
+    });
 }
 
 void TForm1::Redo1Click() {
-    Guarded([&] { game_.Redo(); });
+    Guarded([&] {
+        AnnouncePress(QStringLiteral("Redo"), game_.RedoCell());
+        game_.Redo();
+    });
+}
+
+// Where there is nothing to press, nothing is said.
+void TForm1::AnnouncePress(const QString& words, std::optional<CellNumber> cell) {
+    if (cell)
+        Announcer->SetText(words + QStringLiteral(": ") + CellName(*cell));
 }
 
 void TForm1::Hint1Click() {

@@ -3,8 +3,8 @@
 // The main window: the board of 25 speed buttons, the problem-number and
 // steps labels and the menus File, Random and Help. File holds every command
 // on the puzzle being played: besides Restart, Next and Previous, Go to
-// puzzle, Undo, Redo and Hint. It owns the game but
-// keeps no play state of its own: every player action, by mouse or by
+// puzzle, All puzzles (the map of every puzzle), Undo, Redo and Hint. It owns
+// the game but keeps no play state of its own: every player action, by mouse or by
 // keyboard, enters one handler, which calls one play operation inside the
 // catch-all, and the play logic draws through the GameView.
 
@@ -14,6 +14,7 @@
 
 #include <QMainWindow>
 #include <array>
+#include <optional>
 
 class QAction;
 class QMenu;
@@ -24,6 +25,7 @@ namespace vorlo {
 class GoToPuzzleBox;
 class HelpWindow;
 class KeyboardCursor;
+class MapWindow;
 class TAbout_vorlo;
 class TLabel;
 class TSpeedButton;
@@ -53,6 +55,7 @@ public:
     void Next1Click();
     void Previous1Click();
     void GoTo1Click();
+    void AllPuzzles1Click();
     void Undo1Click();
     void Redo1Click();
     void Hint1Click();
@@ -71,6 +74,10 @@ public:
     QMenuBar* MainMenu1;
     TLabel* Label1;
     TLabel* Label2;
+    // Words that a screen reader reads out at once, for what the board shows
+    // only to the eye: the hint's cell, the cell that Undo or Redo pressed. A
+    // live label of no size, which no one sees.
+    TLabel* Announcer;
     QMenu* File1;
     QAction* Restart1;
     QAction* Next1;
@@ -80,6 +87,8 @@ public:
     QAction* Redo1;
     QAction* Hint1;
     GoToPuzzleBox* GoToBox = nullptr; // made when first asked for
+    QAction* AllPuzzles1;
+    MapWindow* Map = nullptr; // made when first asked for
     QMenu* Random1;
     QAction* Restart2;
     QAction* Level51;
@@ -110,6 +119,10 @@ private:
     void CreateBoard(QWidget* client);
     void CreateLabels(QWidget* client);
     void CreateMenus();
+    void FollowOnMap();
+    // Names the cell that Undo or Redo is about to press to a screen reader,
+    // before the press is heard.
+    void AnnouncePress(const QString& words, std::optional<CellNumber> cell);
 
     TAbout_vorlo* About_vorlo = nullptr;
     Game game_;

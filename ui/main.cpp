@@ -9,6 +9,7 @@
 #include "session/Activation.h"
 #include "session/Application.h"
 #include "session/Placement.h"
+#include "session/SessionBus.h"
 #include "session/SingleInstance.h"
 #include "session/WindowStates.h"
 #include "ui/About.h"
@@ -17,6 +18,7 @@
 
 #include <QApplication>
 #include <QTranslator>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -27,7 +29,7 @@ namespace {
 
 // A folder of the game's files, where it can be found now; where it cannot,
 // the game's start-up shows why in its error box.
-std::optional<std::string> Found(const std::function<std::string()>& folder) {
+std::optional<std::string> FolderIfFound(const std::function<std::string()>& folder) {
     try {
         return folder();
     } catch (const std::exception&) {
@@ -38,12 +40,18 @@ std::optional<std::string> Found(const std::function<std::string()>& folder) {
 } // namespace
 
 int main(int, char* argv[]) {
+    // Standard error may be a pipe that nobody reads: a warning written there
+    // fails, and never ends the game.
+    std::signal(SIGPIPE, SIG_IGN);
     // Before anything opens a file or the X connection, which would otherwise
     // take a closed number and get the toolkit's warnings.
     if (!vorlo::OpenClosedStandardDescriptors("vorlo"))
         return 1;
+    // Before any application object, which connects to the bus it names.
+    if (const vorlo::SettledBus bus = vorlo::SettleSessionBus(); !bus.problem.empty())
+        std::fprintf(stderr, "%s\n", bus.problem.c_str());
     vorlo::StartUpSources sources = vorlo::SystemStartUpSources();
-    const std::optional<std::string> progressDir = Found(sources.progressDir);
+    const std::optional<std::string> progressDir = FolderIfFound(sources.progressDir);
     std::optional<vorlo::SingleInstanceLock> lock;
     if (progressDir) {
         lock.emplace(*progressDir + vorlo::ProgressFileName);
@@ -51,7 +59,10 @@ int main(int, char* argv[]) {
             // Only the session's bus, no display: the running copy shows itself.
             int coreArgc = 1;
             const QCoreApplication core(coreArgc, argv);
-            vorlo::AskRunningCopyToShow(*progressDir + vorlo::ProgressFileName);
+            const std::string problem =
+                vorlo::AskRunningCopyToShow(*progressDir + vorlo::ProgressFileName);
+            if (!problem.empty())
+                std::fprintf(stderr, "%s\n", problem.c_str());
             return 0;
         }
         if (lock->State() == vorlo::InstanceLock::Unavailable)
@@ -65,7 +76,7 @@ int main(int, char* argv[]) {
     const auto app = vorlo::OpenApplication(qtArgc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("org.vorlo.Vorlo"));
     QTranslator errorTexts;
-    if (const std::optional<std::string> libraryDir = Found(sources.libraryDir))
+    if (const std::optional<std::string> libraryDir = FolderIfFound(sources.libraryDir))
         vorlo::InstallErrorTexts(errorTexts, QLocale::system(), *libraryDir);
 
     vorlo::TForm1 Form1(std::move(sources));

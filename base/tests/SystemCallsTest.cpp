@@ -16,6 +16,7 @@
 #include <linux/seccomp.h>
 #include <string>
 #include <string_view>
+#include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -76,6 +77,36 @@ TEST(ReadFullyTest, GoesOnUntilTheBufferIsFullOrTheFileEnds) {
     int status = 0;
     ::waitpid(child, &status, 0);
     EXPECT_EQ(status, 0);
+}
+
+// A record that a pipe delivers in two pieces: the first read gets only the
+// first, as the second is written once the pipe is empty again, and the
+// next read puts the rest after it. Bytes past the record are left in the
+// pipe, and the guard behind the buffer is never written.
+TEST(ReadFullyTest, PutsTheSecondPieceAfterTheFirst) {
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    FileDescriptor reader(ends[0]), writer(ends[1]);
+    ASSERT_TRUE(WriteFully(writer.Get(), BytesOf("abc")));
+    std::thread second([&] {
+        int waiting = 1;
+        while (::ioctl(writer.Get(), FIONREAD, &waiting) == 0 && waiting > 0)
+            std::this_thread::yield();
+        WriteFully(writer.Get(), BytesOf("defgh"));
+    });
+    constexpr std::size_t Record = 6, Guard = 8;
+    std::array<std::byte, Record + Guard> buffer;
+    buffer.fill(std::byte{0xEE});
+    const ssize_t got = ReadFully(reader.Get(), std::span(buffer).first(Record));
+    second.join();
+    EXPECT_EQ(got, static_cast<ssize_t>(Record));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(buffer.data()), Record), "abcdef");
+    EXPECT_TRUE(std::all_of(buffer.begin() + Record, buffer.end(), [](std::byte b) {
+        return b == std::byte{0xEE};
+    })) << "the read went past the buffer";
+    writer.Reset();
+    std::array<std::byte, 4> rest{};
+    EXPECT_EQ(ReadFully(reader.Get(), rest), 2) << "the bytes after the record";
 }
 
 TEST(ReadFullyTest, ReportsAFailedRead) {

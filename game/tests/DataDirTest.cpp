@@ -31,7 +31,7 @@ TEST(DataDirTest, IsTheDirectoryOfTheRunningProgramWhateverTheCurrentDirectory) 
     const std::string expected = fs::canonical(VORLO_TEST_BINARY_DIR).string() + "/";
     DataFiles elsewhere;
     WorkingDirectory cwd(elsewhere.Dir());
-    EXPECT_EQ(ProgramDataDir(), expected);
+    EXPECT_EQ(RunningProgramDirectory(), expected);
 }
 
 TEST(DataDirTest, CutsTheLinkTargetAfterItsLastSlash) {

@@ -17,7 +17,9 @@
 #include <future>
 #include <gtest/gtest.h>
 #include <optional>
+#include <sched.h>
 #include <string>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -74,6 +76,7 @@ enum class Fault {
     PathThroughFile,
     NameTooLong,
     SymlinkLoop,
+    LinksToFiles,
     NoFreeDescriptor,
     DiskFull,
     Fifo,
@@ -105,11 +108,17 @@ std::string Prepare(Fault fault, const ScratchDir& dir) {
         fs::create_symlink(PuzzleLibraryName, dir.Path(PuzzleLibraryName));
         fs::create_symlink(ProgressFileName, dir.Path(ProgressFileName));
         break;
+    case Fault::LinksToFiles:
+        dir.Write("library.dat", test::DistinctLibrary());
+        dir.Write("players.usr", test::FreshProgress());
+        fs::create_symlink("library.dat", dir.Path(PuzzleLibraryName));
+        fs::create_symlink(dir.Path("players.usr"), dir.Path(ProgressFileName));
+        break;
     case Fault::NoFreeDescriptor:
         WriteFreshPair(dir);
         break;
     case Fault::DiskFull:
-        fs::create_symlink("/dev/full", dir.Path(ProgressFileName));
+        dir.Write(ProgressFileName, {}); // where the child mounts /dev/full
         break;
     case Fault::Fifo:
         mkfifo(dir.Path(PuzzleLibraryName).c_str(), 0600);
@@ -141,6 +150,13 @@ std::vector<FaultCase> FaultCases() {
     add(Fault::PathThroughFile, "PathThroughRegularFile", AllOperations, 3);
     add(Fault::NameTooLong, "NameTooLong", AllOperations, 3);
     add(Fault::SymlinkLoop, "SymlinkLoop", AllOperations, 3);
+    // Only the library may be read through a link: a link in place of the
+    // progress file could lead the game's writes into any file of the
+    // player's.
+    add(Fault::LinksToFiles, "LinkToAFile", {Operation::ReadPuzzle}, test::NoError);
+    add(Fault::LinksToFiles, "LinkToAFile",
+        {Operation::SaveNumberAndReadBest, Operation::WriteBestSteps, Operation::ReadCurrentNumber},
+        InOutCode::SymbolicLink);
     add(Fault::NoFreeDescriptor, "NoFreeDescriptor", AllOperations, 4);
     // A record is only written below the byte read first, and /dev/full
     // reads as zeros, below which nothing goes: only the number is written.
@@ -151,6 +167,19 @@ std::vector<FaultCase> FaultCases() {
 }
 
 class HostFaultTest : public ::testing::TestWithParam<FaultCase> {};
+
+constexpr int NoMount = -2;
+
+// /dev/full in place of the file at path, for this process alone: mounted
+// there in a mount namespace of its own (a link would not do, as the
+// progress file is never opened through one). Unprivileged, the namespace
+// comes with a user namespace of its own.
+bool MountDevFullOver(const std::string& path) {
+    const int namespaces = ::geteuid() == 0 ? CLONE_NEWNS : CLONE_NEWUSER | CLONE_NEWNS;
+    return ::unshare(namespaces) == 0 &&
+           ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           ::mount("/dev/full", path.c_str(), nullptr, MS_BIND, nullptr) == 0;
+}
 
 // Whatever the failing step, its own code goes up, never the 103 of a
 // clean-up close on a file that never opened.
@@ -163,9 +192,13 @@ TEST_P(HostFaultTest, ReportsTheFailingStepsCode) {
     const std::optional<int> code = test::InChild([&] {
         if (c.fault == Fault::NoFreeDescriptor)
             test::TakeAllFreeDescriptors();
+        if (c.fault == Fault::DiskFull && !MountDevFullOver(dir.Path(ProgressFileName)))
+            return NoMount;
         return ErrorCodeOf([&] { RunOperation(c.operation, dataDir); });
     });
     ASSERT_TRUE(code.has_value()) << "the call crashed or hung";
+    if (*code == NoMount)
+        GTEST_SKIP() << "no mount namespace can be made here";
     EXPECT_EQ(*code, c.code);
 }
 
@@ -248,8 +281,10 @@ INSTANTIATE_TEST_SUITE_P(
     test::RowName);
 
 // Writing to a running program's file is refused (ETXTBSY) even to root, so
-// a link to the test's own executable tells a read-only open from a
-// read-write one.
+// the test's own executable tells a read-only open from a read-write one: a
+// symbolic link to it in place of the library, and a hard link in place of
+// the progress file, which is never opened through a symbolic link. The hard
+// link lies in a folder beside the executable, on its file system.
 class OpenModeTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -260,8 +295,23 @@ protected:
         if (fd >= 0 || errno != ETXTBSY)
             GTEST_SKIP() << "this system lets a running program be opened for writing";
     }
+    void TearDown() override {
+        if (!besideExecutable_.empty())
+            std::filesystem::remove_all(besideExecutable_);
+    }
+
+    // A data directory on the executable's file system; empty where none
+    // can be made.
+    std::string DirBesideTheExecutable() {
+        std::string folder = (executable_.parent_path() / "vorlo-open-mode-XXXXXX").string();
+        if (::mkdtemp(folder.data()) == nullptr)
+            return {};
+        besideExecutable_ = folder;
+        return folder + '/';
+    }
 
     std::filesystem::path executable_;
+    std::string besideExecutable_;
     ScratchDir dir_;
 };
 
@@ -271,9 +321,11 @@ TEST_F(OpenModeTest, LibraryIsOpenedReadOnly) {
 }
 
 TEST_F(OpenModeTest, ProgressFileIsOpenedForWriting) {
-    std::filesystem::create_symlink(executable_, dir_.Path(ProgressFileName));
+    const std::string dataDir = DirBesideTheExecutable();
+    if (dataDir.empty() || ::link(executable_.c_str(), (dataDir + ProgressFileName).c_str()) != 0)
+        GTEST_SKIP() << "no hard link to the executable can be made beside it";
     std::int16_t number = 777;
-    EXPECT_EQ(ErrorCodeOf([&] { ReadCurrentNumber(dir_.Dir(), number); }), 1000 + ETXTBSY);
+    EXPECT_EQ(ErrorCodeOf([&] { ReadCurrentNumber(dataDir, number); }), 1000 + ETXTBSY);
     EXPECT_EQ(number, 777);
 }
 

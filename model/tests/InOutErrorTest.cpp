@@ -18,6 +18,9 @@ const std::vector<std::pair<int, std::string>> Messages{
     {100, "ファイルの末尾以降を読み込みました"},
     {101, "ディスクがいっぱいです"},
     {150, "プログラムファイルの場所が分かりません (/proc/self/exe も起動時のパスも読めません)"},
+    {152, "フォルダが他のユーザーのものです (そのユーザーがファイルを差し替えられます)"},
+    {153, "フォルダに他のユーザーも書き込めます (ファイルを差し替えられます)"},
+    {154, "ファイルがシンボリックリンクです (リンク先には書き込みません)"},
     {103, "I/O エラー (103)"},
     {131, "I/O エラー (131)"},
     {1234, "I/O エラー (1234)"},
@@ -54,7 +57,7 @@ TEST(InOutError, HostErrorMapping) {
 // An unmapped host error must never pass for one of the file layer's own
 // failures, and two of them must stay apart.
 TEST(InOutError, OtherHostErrorsCollideWithNoCodeAndNoEachOther) {
-    const std::set<int> ownCodes{2, 3, 4, 5, 100, 101, 131, 150};
+    const std::set<int> ownCodes{2, 3, 4, 5, 100, 101, 131, 150, 151, 152, 153, 154};
     std::set<int> mapped;
     for (const auto& [hostError, code] : MappedHostErrors)
         mapped.insert(hostError);

@@ -177,6 +177,21 @@ TEST(InterruptedLockTest, TheRecordGoesInAllTheSame) {
     EXPECT_EQ(dir.Read(ProgressFileName).at(2), 9);
 }
 
+// A record is only written under its lock: where the lock cannot be taken
+// (ENOLCK, as a network file system without a lock service answers), the
+// attempt fails with its code and the byte stays as it was.
+TEST(FailedLockTest, WritesNoRecordAndSaysSo) {
+    const test::DataFiles dir(1, test::DistinctWord);
+    const Bytes before = dir.Read(ProgressFileName);
+    std::string why;
+    const auto run = ProbeUnderStrace(dir, ProgressFileName, "fcntl:error=ENOLCK:when=1",
+                                      "WriteBestSteps", 1, &why);
+    if (!run)
+        GTEST_SKIP() << why;
+    EXPECT_EQ(run->out, std::to_string(1000 + ENOLCK) + '\n');
+    EXPECT_EQ(dir.Read(ProgressFileName), before);
+}
+
 INSTANTIATE_TEST_SUITE_P(Operations, FailedCloseTest,
                          ::testing::Values(Operation{"ReadPuzzle", PuzzleLibraryName},
                                            Operation{"SaveNumberAndReadBest", ProgressFileName},

@@ -111,6 +111,43 @@ private slots:
         QCOMPARE(ending.status, 1);
     }
 
+    // A platform plugin that QT_QPA_PLATFORM asks for and Qt lacks is named:
+    // the display was never tried. Qt's list of those it has follows, which
+    // always holds the one the tests run on.
+    void aMissingPlatformPluginIsNamed_data() {
+        QTest::addColumn<QByteArray>("platform");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("a plugin Qt lacks") << QByteArray("nosuchplugin")
+                                           << "vorlo: Qt has no platform plugin \"nosuchplugin\" "
+                                              "(QT_QPA_PLATFORM=nosuchplugin); it has ";
+        QTest::newRow("with options") << QByteArray("nosuchplugin:size=800x600")
+                                      << "vorlo: Qt has no platform plugin \"nosuchplugin\" "
+                                         "(QT_QPA_PLATFORM=nosuchplugin:size=800x600); it has ";
+        QTest::newRow("two it lacks")
+            << QByteArray("nosuch;nosuchtoo")
+            << "vorlo: Qt has no platform plugin \"nosuch\" or "
+               "\"nosuchtoo\" (QT_QPA_PLATFORM=nosuch;nosuchtoo); it has ";
+        QTest::newRow("one it lacks, then one it has")
+            << QByteArray("nosuchplugin;xcb")
+            << "vorlo: cannot open the display (DISPLAY=:99999)\n";
+    }
+    void aMissingPlatformPluginIsNamed() {
+        QFETCH(QByteArray, platform);
+        QFETCH(QString, line);
+        const Ending ending = InChild([&] {
+            ::setenv("QT_QPA_PLATFORM", platform.constData(), 1);
+            ::setenv("DISPLAY", ":99999", 1);
+            Open();
+        });
+        const QString err = QString::fromStdString(ending.err);
+        QVERIFY2(err.startsWith(line), ending.err.c_str());
+        if (line.endsWith("it has "))
+            QVERIFY2(err.contains("offscreen") && err.count(u'\n') == 1, ending.err.c_str());
+        else
+            QCOMPARE(err, line);
+        QCOMPARE(ending.status, 1);
+    }
+
     // Where Qt finds no platform plugin at all, its report lists none, and
     // nothing tells that the one for Wayland is what is missing.
     void aReportThatListsNoPluginsBlamesNoneOfThem() {

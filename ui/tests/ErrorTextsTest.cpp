@@ -156,6 +156,18 @@ private slots:
                                           "XDG_DATA_HOME nor HOME is an absolute path).";
         QTest::newRow("a host error") << 1000 + 5 << "/srv/vorlo.dat"
                                       << "I/O error (1005).\nFile: vorlo.dat\nFolder: /srv/";
+        QTest::newRow("another user's folder")
+            << InOutCode::FolderOfAnotherUser << "/tmp/shared/vorlo/"
+            << "The folder belongs to another user, who could replace its files.\nFolder: "
+               "/tmp/shared/vorlo/";
+        QTest::newRow("a folder others may write")
+            << InOutCode::FolderOthersMayWrite << "/tmp/shared/vorlo/"
+            << "Other users may write to the folder, and could replace its files.\nFolder: "
+               "/tmp/shared/vorlo/";
+        QTest::newRow("a link") << InOutCode::SymbolicLink
+                                << "/home/ann/.local/share/vorlo/vorlo.usr"
+                                << "The file is a symbolic link, through which the game does not "
+                                   "write.\nFile: vorlo.usr\nFolder: /home/ann/.local/share/vorlo/";
     }
     void everyKindOfFailureHasItsEnglishText() {
         QFETCH(int, code);

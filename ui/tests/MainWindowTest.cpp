@@ -94,8 +94,8 @@ private slots:
         QVERIFY(Form().isMinimized());
     }
 
-    // The classic items keep their order and have no shortcut; the new ones
-    // follow them in File.
+    // The classic items keep their order and, but for File > Restart, have no
+    // shortcut; the new ones follow them in File.
     void menusHoldTheirItemsInOrderAndShortcuts() {
         const auto texts = [](QMenu* menu) {
             QStringList list{menu->title()};
@@ -107,10 +107,10 @@ private slots:
                                                      : " " + action->shortcut().toString()));
             return list;
         };
-        QCOMPARE(
-            texts(Form().File1),
-            QStringList({"&File", "&Restart", "&Next", "&Previous", "&Go to puzzle\u2026 Ctrl+G",
-                         "-", "&Undo Ctrl+Z", "Re&do Ctrl+Shift+Z", "&Hint Ctrl+H"}));
+        QCOMPARE(texts(Form().File1),
+                 QStringList({"&File", "&Restart F5", "&Next", "&Previous",
+                              "&Go to puzzle\u2026 Ctrl+G", "&All puzzles\u2026 Ctrl+L", "-",
+                              "&Undo Ctrl+Z", "Re&do Ctrl+Shift+Z", "&Hint Ctrl+H"}));
         QCOMPARE(texts(Form().Random1), QStringList({"&Random", "&Restart", "Level&5", "Level&10",
                                                      "Level&20", "Level&50"}));
         QCOMPARE(texts(Form().Help1), QStringList({"&Help", "&Index", "&About"}));
@@ -196,7 +196,10 @@ private slots:
         for (int n = 1; n <= CellCount; ++n) {
             QAccessibleInterface* cell =
                 QAccessible::queryAccessibleInterface(Form().SpeedButton[n]);
-            QCOMPARE(cell->text(QAccessible::Name), QString("Cell %1").arg(n));
+            QCOMPARE(cell->text(QAccessible::Name), QString("Cell %1, row %2, column %3")
+                                                        .arg(n)
+                                                        .arg((n - 1) / 5 + 1)
+                                                        .arg((n - 1) % 5 + 1));
             QCOMPARE(cell->role(), QAccessible::CheckBox);
         }
         QVERIFY(checksFollowTheBoard(FirstPuzzle));

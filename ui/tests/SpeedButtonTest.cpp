@@ -4,6 +4,7 @@
 
 #include "ui/Pictures.h"
 
+#include <QAccessible>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -110,6 +111,21 @@ private slots:
         for (const auto& [at, colour] : pixels)
             QVERIFY2(face.pixel(at) == colour,
                      qPrintable(QString("pixel %1,%2").arg(at.x()).arg(at.y())));
+    }
+
+    // Marked as the hint, its words say so after the state's, whatever the
+    // state; the mark and the words go together.
+    void theHintMarkIsInItsDescription() {
+        const auto description = [this] {
+            return QAccessible::queryAccessibleInterface(button_)->text(QAccessible::Description);
+        };
+        button_->SetState(true, QStringLiteral("lit"));
+        button_->SetHintMark(true);
+        QCOMPARE(description(), "lit, the hint");
+        button_->SetState(false, QStringLiteral("dark"));
+        QCOMPARE(description(), "dark, the hint");
+        button_->SetHintMark(false);
+        QCOMPARE(description(), "dark");
     }
 
     void samePictureAgainChangesNothing() {

@@ -3,7 +3,8 @@
 # manager, on a session bus of the test's own, the game is minimised, or
 # left on another workspace, and started again; the second start ends at
 # once and the first copy's window is shown, on the current workspace, and
-# active.
+# active. So it is where the session names its bus only by the socket in the
+# runtime folder.
 #
 # Usage: activation_e2e_test.sh VORLO_BINARY DATA_DIR
 set -euo pipefail
@@ -57,5 +58,19 @@ poll test "$(xprop -root _NET_CURRENT_DESKTOP | awk '{ print $3 }')" = 1 || fail
 second_start
 poll test "$(desktop_of)" = 1 || fail "the window stayed on workspace $(desktop_of)"
 poll active || fail "the window is not active on the current workspace"
+
+# --- Minimised, then started again where only $XDG_RUNTIME_DIR/bus leads to the bus.
+bus_socket=${DBUS_SESSION_BUS_ADDRESS#unix:path=}
+bus_socket=${bus_socket%%,*}
+if [ "$bus_socket" != "$DBUS_SESSION_BUS_ADDRESS" ] && [ -S "$bus_socket" ]; then
+    ln -s "$bus_socket" "$XDG_RUNTIME_DIR/bus"
+    xdotool windowminimize "$window"
+    poll state_is Iconic || fail "the window did not minimise"
+    (cd "$work/elsewhere" && env -u DBUS_SESSION_BUS_ADDRESS timeout 10 "$game_binary") ||
+        fail "the second start by the runtime folder's bus did not exit 0 (status $?)"
+    poll state_is Normal || fail "the second start by the runtime folder's bus left the window minimised"
+else
+    echo "note: the bus is at $DBUS_SESSION_BUS_ADDRESS, no socket to put in the runtime folder"
+fi
 
 echo "PASS: a second start brought the running copy to the front, restored and on the current workspace"

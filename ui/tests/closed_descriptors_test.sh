@@ -3,7 +3,9 @@
 # directory, so that the toolkit has a warning to write at start-up: its
 # main window still appears. Were a closed descriptor 2 left for the X
 # connection to take, that warning would go into the X socket and the game
-# would wait for ever for a reply that never comes.
+# would wait for ever for a reply that never comes. Nor does a standard
+# error that is a pipe nobody reads end the game when the warning is written
+# there.
 #
 # Usage: closed_descriptors_test.sh VORLO_BINARY
 set -euo pipefail
@@ -21,10 +23,15 @@ start_display
 unset XDG_RUNTIME_DIR
 export XDG_CACHE_HOME=$work/cache
 
+# A pipe whose reader has gone: a write to it fails, and raises SIGPIPE.
+exec {no_reader}> >(exec true)
+wait "$!"
+
 # name|redirections of the game's start
 cases=(
     "standard error closed|2>&-"
     "every standard descriptor closed|0<&- 1>&- 2>&-"
+    "standard error a pipe nobody reads|2>&$no_reader"
 )
 for row in "${cases[@]}"; do
     name=${row%%|*}
@@ -32,6 +39,7 @@ for row in "${cases[@]}"; do
     eval "(cd \"\$work/elsewhere\" && exec \"\$game_binary\" $redirections) &"
     game_pid=$!
     poll main_window || fail "$name: the main window did not appear"
+    kill -0 "$game_pid" || fail "$name: the game ended"
     end_game
     echo "ok: $name"
 done

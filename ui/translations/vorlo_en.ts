@@ -37,6 +37,18 @@
         <translation>There is no folder to keep your progress in (neither XDG_DATA_HOME nor HOME is an absolute path).</translation>
     </message>
     <message>
+        <source>フォルダが他のユーザーのものです (そのユーザーがファイルを差し替えられます)</source>
+        <translation>The folder belongs to another user, who could replace its files.</translation>
+    </message>
+    <message>
+        <source>フォルダに他のユーザーも書き込めます (ファイルを差し替えられます)</source>
+        <translation>Other users may write to the folder, and could replace its files.</translation>
+    </message>
+    <message>
+        <source>ファイルがシンボリックリンクです (リンク先には書き込みません)</source>
+        <translation>The file is a symbolic link, through which the game does not write.</translation>
+    </message>
+    <message>
         <source>I/O エラー (%1)</source>
         <translation>I/O error (%1).</translation>
     </message>
