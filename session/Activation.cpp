@@ -1,5 +1,6 @@
 #include "session/Activation.h"
 
+#include "session/ActivationToken.h"
 #include "session/SessionBus.h"
 #include "session/WindowManager.h"
 
@@ -7,9 +8,15 @@
 #include <QDBusConnection>
 #include <QDBusError>
 #include <QDBusMessage>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
 #include <sys/stat.h>
+#include <utility>
 
 namespace vorlo {
 
@@ -20,6 +27,12 @@ constexpr char Interface[] = "org.vorlo.Vorlo.Activation";
 // A running copy answers at once; one that does not is busy or stuck, and
 // the new start must not wait for it.
 constexpr int AnswerWaitMs = 1000;
+// How long the running copy waits for the desktop to give its window the
+// focus before it answers that it did not.
+constexpr int FocusWaitMs = 500;
+// The application that a token of the second start's own is for: the
+// desktop entry's id, the window's app id.
+constexpr char DesktopEntryId[] = "org.vorlo.Vorlo";
 
 QString StartToken() {
     for (const char* name : {"XDG_ACTIVATION_TOKEN", "DESKTOP_STARTUP_ID"})
@@ -53,10 +66,23 @@ std::string AskRunningCopyToShow(const std::string& progressFile) {
         return lead + "the session bus cannot be reached (" +
                bus.lastError().message().toStdString() + ')';
     QDBusMessage call = QDBusMessage::createMethodCall(name, ObjectPath, Interface, "Activate");
-    call << StartToken();
+    QString token = StartToken();
+    // Without one from whoever started it, a token of its own, where the
+    // compositor gives one out; held until the running copy has used it.
+    std::optional<ActivationToken> own;
+    if (token.isEmpty()) {
+        own.emplace(DesktopEntryId);
+        token = QString::fromStdString(own->Text());
+    }
+    call << token;
     const QDBusMessage reply = bus.call(call, QDBus::Block, AnswerWaitMs);
     if (reply.type() != QDBusMessage::ReplyMessage)
         return lead + "it did not answer (" + reply.errorMessage().toStdString() + ')';
+    // It answers whether a window of it has the focus now.
+    const QList<QVariant> shown = reply.arguments();
+    if (!shown.isEmpty() && !shown.first().toBool())
+        return "vorlo: the game already running on " + progressFile +
+               " could not be brought to the front: the desktop did not give it the focus";
     return {};
 }
 
@@ -84,7 +110,7 @@ ActivationService::~ActivationService() {
     bus.unregisterObject(ObjectPath);
 }
 
-void ActivationService::Activate(const QString& token) {
+bool ActivationService::Activate(const QString& token) {
     // Qt's Wayland platform hands this token to the compositor with the
     // next activation request.
     if (!token.isEmpty())
@@ -99,6 +125,29 @@ void ActivationService::Activate(const QString& token) {
         box->raise();
         box->activateWindow();
     }
+    // The answer waits until a window of the game has the focus, or until it
+    // is clear that the desktop has not given it.
+    if (!calledFromDBus())
+        return QGuiApplication::focusWindow() != nullptr;
+    setDelayedReply(true);
+    const QDBusMessage call = message();
+    auto* watch = new QObject(this);
+    const auto answer = [call, watch, answered = std::make_shared<bool>(false)](bool shown) {
+        if (std::exchange(*answered, true))
+            return;
+        QDBusConnection::sessionBus().send(call.createReply(shown));
+        watch->deleteLater();
+    };
+    if (QGuiApplication::focusWindow()) {
+        answer(true);
+        return true;
+    }
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, watch, [answer](QWindow* focus) {
+        if (focus)
+            answer(true);
+    });
+    QTimer::singleShot(FocusWaitMs, watch, [answer] { answer(false); });
+    return false;
 }
 
 } // namespace vorlo

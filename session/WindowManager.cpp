@@ -91,18 +91,24 @@ void SendFrameRequest(xcb_connection_t* c, xcb_window_t root, xcb_window_t windo
     xcb_flush(c);
 }
 
+std::optional<QMargins> SetFrameExtents(xcb_connection_t* c, xcb_window_t window) {
+    // Left, right, top, bottom.
+    const std::vector<uint32_t> sides =
+        Property(c, window, Atom(c, "_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL);
+    if (sides.size() != 4)
+        return std::nullopt;
+    return QMargins(static_cast<int>(sides[0]), static_cast<int>(sides[2]),
+                    static_cast<int>(sides[1]), static_cast<int>(sides[3]));
+}
+
 // Read by asking again, not by waiting for the property's change event: the
 // toolkit's own thread takes the connection's events, while the answer to a
 // request comes back to whoever asked.
 std::optional<QMargins> AwaitFrameExtents(xcb_connection_t* c, xcb_window_t window) {
-    const xcb_atom_t extents = Atom(c, "_NET_FRAME_EXTENTS");
     const auto deadline = std::chrono::steady_clock::now() + FrameAnswerWait;
     do {
-        // Left, right, top, bottom.
-        const std::vector<uint32_t> sides = Property(c, window, extents, XCB_ATOM_CARDINAL);
-        if (sides.size() == 4)
-            return QMargins(static_cast<int>(sides[0]), static_cast<int>(sides[2]),
-                            static_cast<int>(sides[1]), static_cast<int>(sides[3]));
+        if (const std::optional<QMargins> extents = SetFrameExtents(c, window))
+            return extents;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     } while (std::chrono::steady_clock::now() < deadline);
     return std::nullopt;
@@ -136,6 +142,35 @@ QMargins FrameMargins(QWidget& window) {
                         Logical(device->right(), scale), Logical(device->bottom(), scale));
     }
     return window.windowHandle()->frameMargins();
+}
+
+std::optional<QMargins> DeviceFrameExtents(QWidget& window) {
+    xcb_connection_t* c = X11Connection();
+    if (!c)
+        return std::nullopt;
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    if (const std::optional<QMargins> asked = AskedFrameExtents(id))
+        return asked;
+    return SetFrameExtents(c, id);
+}
+
+std::optional<QRect> DeviceWorkArea(QWidget& window) {
+    xcb_connection_t* c = X11Connection();
+    if (!c)
+        return std::nullopt;
+    const xcb_window_t root = RootOf(c, static_cast<xcb_window_t>(window.winId()));
+    const std::vector<uint32_t> current =
+        Property(c, root, Atom(c, "_NET_CURRENT_DESKTOP"), XCB_ATOM_CARDINAL);
+    const std::size_t desktop = current.size() == 1 ? current[0] : 0;
+    // X, y, width and height for each workspace.
+    const std::vector<uint32_t> areas =
+        Property(c, root, Atom(c, "_NET_WORKAREA"), XCB_ATOM_CARDINAL);
+    if (areas.size() < 4 * desktop + 4)
+        return std::nullopt;
+    const auto at = [&areas, desktop](std::size_t i) {
+        return static_cast<int>(areas[4 * desktop + i]);
+    };
+    return QRect(at(0), at(1), at(2), at(3));
 }
 
 void AskForTitleBarOnly(QWidget& window) {

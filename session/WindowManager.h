@@ -7,7 +7,9 @@
 // manager, there is no frame and only the toolkit's own icon text.
 
 #include <QMargins>
+#include <QRect>
 #include <QString>
+#include <optional>
 
 class QWidget;
 
@@ -19,6 +21,16 @@ namespace vorlo {
 // answers within a fraction of a second, and on other platforms, the frame
 // is what the toolkit knows of it: none on a bare X server.
 QMargins FrameMargins(QWidget& window);
+// The same frame in device pixels, exactly as the window manager tells it:
+// asked for as above where it answers, else as it has set it on the window,
+// which is only once it has mapped the window. Nothing where it does not
+// tell, and on other platforms.
+std::optional<QMargins> DeviceFrameExtents(QWidget& window);
+
+// The work area of the workspace shown now, in device pixels, as the window
+// manager has set it on the root window: the screen less the panels it keeps
+// clear. Nothing where none has, and on other platforms.
+std::optional<QRect> DeviceWorkArea(QWidget& window);
 
 // Asks for a title bar and a border and nothing else: no window menu, no
 // buttons, and the window can only be moved. The toolkit asks the same of a

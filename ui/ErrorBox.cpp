@@ -5,10 +5,24 @@
 #include "ui/FixedBox.h"
 #include "ui/Pictures.h"
 
+#include <QApplication>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <new>
 
 namespace vorlo {
+
+namespace {
+
+// The main window where it is shown: the box is its dialog, over it.
+QWidget* ShownMainWindow() {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (qobject_cast<QMainWindow*>(widget) && widget->isVisible())
+            return widget;
+    return nullptr;
+}
+
+} // namespace
 
 QString FailureText(std::exception_ptr failure) {
     try {
@@ -27,7 +41,7 @@ QString FailureText(std::exception_ptr failure) {
 
 void ShowErrorBox(const QString& text) {
     FixedBox<QMessageBox> box(QMessageBox::Critical, QString::fromLatin1(ApplicationTitle), text,
-                              QMessageBox::Ok);
+                              QMessageBox::Ok, ShownMainWindow());
     box.setWindowIcon(MainIcon());
     // A path in the text is shown as it is, whatever characters it holds.
     box.setTextFormat(Qt::PlainText);

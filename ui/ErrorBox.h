@@ -21,7 +21,8 @@ inline constexpr char ApplicationTitle[] = "Vorlo for Windows";
 QString FailureText(std::exception_ptr failure);
 
 // Shows text with a stop icon and one OK button, modal for the whole
-// program; returns once the player has closed it.
+// program, as a dialog of the main window where that is shown; returns once
+// the player has closed it.
 void ShowErrorBox(const QString& text);
 
 template <typename Handler>

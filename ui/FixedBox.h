@@ -3,11 +3,10 @@
 // What every modal box of the game has in common, built on a dialog of our
 // own (FixedBox<QDialog>) or on the toolkit's message box
 // (FixedBox<QMessageBox>): it is modal for the whole program; it is centred
-// on the screen the first time it is shown, and later shown where it was
-// left; it is never minimised, maximised or made to fill the screen (where an
-// X11 window manager still offers that, it is taken back at once; under
-// Wayland see FollowCompositorStates); and ShowModal keeps a key pressed
-// before it was shown from closing it.
+// over the main window the first time it is shown (see CentreOverOwner), and
+// later shown where it was left; it is never minimised, maximised or made to fill the screen (where
+// an X11 window manager still offers that, it is taken back at once; under Wayland see
+// FollowCompositorStates); and ShowModal keeps a key pressed before it was shown from closing it.
 
 #include "session/KeyPresses.h"
 #include "session/Placement.h"
@@ -53,7 +52,7 @@ protected:
         // box is centred once it has it, before the window manager maps it.
         Dialog::showEvent(event);
         if (!placed_) {
-            CentreOnScreen(*this);
+            CentreOverOwner(*this);
             placed_ = true;
         }
     }

@@ -81,7 +81,7 @@ int main(int, char* argv[]) {
 
     vorlo::TForm1 Form1(std::move(sources));
     Form1.FormCreate();
-    vorlo::CentreOnScreen(Form1);
+    vorlo::CentreInWorkArea(Form1);
     Form1.show();
 
     vorlo::TAbout_vorlo About_vorlo(&Form1);

@@ -181,6 +181,24 @@ private slots:
         QCOMPARE(requests, running && answers ? 1 : 0);
     }
 
+    // The work area of the workspace shown, as the window manager set it, in
+    // device pixels; none where it has not set one for that workspace.
+    void theWorkAreaIsTheCurrentWorkspaces() {
+        QWidget window;
+        Set(Root(), "_NET_WORKAREA", XCB_ATOM_CARDINAL, {0, 0, 1024, 768, 300, 0, 724, 768});
+        Set(Root(), "_NET_CURRENT_DESKTOP", XCB_ATOM_CARDINAL, {1});
+        xcb_flush(wm);
+        QCOMPARE(DeviceWorkArea(window), std::optional<QRect>(QRect(300, 0, 724, 768)));
+        Set(Root(), "_NET_CURRENT_DESKTOP", XCB_ATOM_CARDINAL, {2});
+        xcb_flush(wm);
+        QCOMPARE(DeviceWorkArea(window), std::nullopt);
+        xcb_delete_property(wm, Root(), Atom("_NET_CURRENT_DESKTOP"));
+        xcb_flush(wm);
+        QCOMPARE(DeviceWorkArea(window), std::optional<QRect>(QRect(0, 0, 1024, 768)));
+        xcb_delete_property(wm, Root(), Atom("_NET_WORKAREA"));
+        xcb_flush(wm);
+    }
+
     void theWindowAsksForTheCurrentWorkspace() {
         QWidget window;
         const auto id = static_cast<xcb_window_t>(window.winId());

@@ -279,16 +279,17 @@ private slots:
         QCOMPARE(okShown, okEnabled);
     }
 
-    // As every box of the game: modal for the whole program, centred on the
-    // screen, and never minimised away.
+    // As every box of the game: modal for the whole program, centred over the
+    // main window inside the screen, and never minimised away.
     void goToIsCentredAndStaysOnScreen() {
-        QRect frame, screen;
+        QRect frame, screen, game;
         bool modal = false;
         Qt::WindowStates afterMinimising = Qt::WindowMinimized;
         test::WhenModalOpens([&](QWidget* box) {
             QVERIFY(qobject_cast<GoToPuzzleBox*>(box));
             frame = box->frameGeometry();
-            screen = box->screen()->geometry();
+            screen = box->screen()->availableGeometry();
+            game = Form().frameGeometry();
             modal = box->windowModality() == Qt::ApplicationModal;
             box->setWindowState(Qt::WindowMinimized);
             QVERIFY(QTest::qWaitFor([box] { return !box->isMinimized(); }));
@@ -296,7 +297,7 @@ private slots:
         });
         Form().GoTo1->trigger();
         QVERIFY(modal);
-        QCOMPARE(frame.topLeft(), CentredFramePosition(screen, frame.size()));
+        QCOMPARE(frame.topLeft(), OverFramePosition(screen, game, frame.size()));
         QCOMPARE(afterMinimising, Qt::WindowNoState);
     }
 

@@ -3,9 +3,10 @@
 # server of the test's own: every title-bar control that Qt draws on the main
 # window, the message box and the help window is clicked, and the game lives
 # on and is won by mouse and by keyboard. The compositor never drops it with
-# a protocol error; the box and the help are transient children of the main
-# window, a maximised window takes the compositor's size and comes back to
-# its own, and a minimised box comes back at once.
+# a protocol error; the box is a transient child of the main window, the help
+# is none, so that a click on the main window takes the keyboard back from
+# it; a maximised window takes the compositor's size and comes back to its
+# own, and a minimised box comes back at once and stays.
 #
 # Weston's X window is driven with xdotool; the windows are found on its
 # screenshots by their white areas: the main window's client area is 186 x
@@ -125,8 +126,14 @@ board_at_main() {
     convert "$work/shot.png" -format "$format" info: | sed -e 's/FFFF00 /#/g' -e 's/000000 /./g'
 }
 board_is() { main_at && [ "$(board_at_main)" = "$1" ]; }
+# A click on a cell, once the game has been given it: where a press then
+# goes missing, the fault is the game's, not the compositor's.
+releases() { grep -c 'wl_pointer@[0-9]*\.button([0-9]*, [0-9]*, 272, 0)' "$log" || true; }
 press_cell() { # n
+    local before
+    before=$(releases)
     click_at $((main_x + 21 + 36 * (($1 - 1) % 5))) $((main_y + 41 + 36 * (($1 - 1) / 5)))
+    poll eval '[ "$(releases)" -gt "$before" ]' || fail "weston gave the game no click on cell $1"
 }
 
 # The title bar that Qt draws: 30 px high at the top of a 3 px border, its
@@ -157,11 +164,12 @@ click_maximised_title() { click_title "$1" 0 "$panel" 1024; }
 # for what it stands for.
 requests() { grep -c "\.$1()" "$log" || true; }
 asked_more() { [ "$(requests "$asked")" -gt "$asked_before" ]; }
-ask() { # request click_function button
+ask() { # request click_function button [what failed]
+    local failure="the title bar's $3 button asked the compositor for nothing"
     asked=$1
     asked_before=$(requests "$1")
     "$2" "$3"
-    poll asked_more || fail "the title bar's $3 button asked the compositor for nothing"
+    poll asked_more || fail "${4:-$failure}"
 }
 
 # The Help menu opened by a click, and an item chosen by its key once the
@@ -181,9 +189,29 @@ alive() {
         fail "the compositor dropped the game: $(grep -e 'Protocol error' -e '@[0-9]*: error' "$log")"
 }
 
-# The main window's toplevel, and the parent that the others ask for.
+# The main window's toplevel, and the parent that the others ask for; the
+# newest toplevel of a title, for a box is made afresh each time it is shown.
 toplevel_of_title() { # title
     grep -m1 "xdg_toplevel@[0-9]*\.set_title(\"$1\")" "$log" | grep -o 'xdg_toplevel@[0-9]*'
+}
+newest_toplevel_of_title() { # title
+    grep "xdg_toplevel@[0-9]*\.set_title(\"$1\")" "$log" | tail -n1 | grep -o 'xdg_toplevel@[0-9]*'
+}
+# The surface that a toplevel of the title shows.
+surface_of_title() { # title
+    local xdg_surface
+    xdg_surface=$(grep -m1 "get_toplevel(new id $(toplevel_of_title "$1"))" "$log" |
+        grep -o 'xdg_surface@[0-9]*\.get_toplevel' | cut -d. -f1)
+    grep -m1 "get_xdg_surface(new id $xdg_surface," "$log" | grep -o 'wl_surface@[0-9]*)' | tr -d ')'
+}
+# The line of the log where something first came after the given line.
+line_after() { # line pattern
+    tail -n +$(($1 + 1)) "$log" | grep -n -m1 -e "$2" | cut -d: -f1 | awk -v at="$1" '{ print at + $1 }'
+}
+log_lines() { wc -l <"$log"; }
+# The keyboard's newest focus is the surface.
+keyboard_on() { # surface
+    grep 'wl_keyboard@[0-9]*\.enter(' "$log" | tail -n1 | grep -q "$1,"
 }
 transient_of_main() { # title
     local main child
@@ -259,21 +287,41 @@ alive
 ask unset_maximized click_maximised_title maximise
 poll box_at || fail "the box did not come back from the maximise"
 alive
+minimised=$(newest_toplevel_of_title 'Vorlo! Message Box')
 click_box_title close
-sleep 0.5
-box_at || fail "the box's close button closed it"
-ask set_minimized click_box_title minimise
+# The game takes the title bar's clicks in turn: a box that asks to be
+# minimised after the close button's click was not closed by it.
+ask set_minimized click_box_title minimise "the box's close button closed it"
+grep -q "$minimised\.set_minimized()" "$log" || fail "the box's close button closed it"
 poll box_at || fail "the minimised box did not come back"
-sleep 0.5
-poll box_at || fail "the minimised box did not stay"
+poll eval '[ "$(newest_toplevel_of_title "Vorlo! Message Box")" != "$minimised" ]' ||
+    fail "the minimised box came back as the same window"
+shown_again=$(newest_toplevel_of_title 'Vorlo! Message Box')
+# The protocol hands out the numbers of objects gone again: the one shown
+# again is the one made after the last title was set.
+shown_at=$(grep -n "$shown_again\.set_title(\"Vorlo! Message Box\")" "$log" | tail -n1 | cut -d: -f1)
 alive
+before_enter=$(log_lines)
 xdotool key Return
 poll box_gone || fail "Enter did not close the box after its title bar"
+# Shown again, it stayed until Enter closed it.
+closed_at=$(line_after "$shown_at" "$shown_again\.destroy()")
+enter_at=$(line_after "$before_enter" 'wl_keyboard@[0-9]*\.key([0-9]*, [0-9]*, 28, 1)')
+[ -n "$closed_at" ] && [ -n "$enter_at" ] && [ "$closed_at" -gt "$enter_at" ] ||
+    fail "the minimised box did not stay until Enter (closed at line ${closed_at:-none}, Enter at ${enter_at:-none})"
 
 # --- Help: a transient of the main window; maximise, close, open, minimise.
 open_menu i
 poll help_at || fail "Help > Index opened no help window"
-transient_of_main 'Vorlo! Help' || fail "the help is no transient child of the main window"
+! transient_of_main 'Vorlo! Help' ||
+    fail "the help is a child of the main window, which keeps the keyboard from the game"
+main_surface=$(surface_of_title 'Vorlo! for Win 2.0')
+poll keyboard_on "$(surface_of_title 'Vorlo! Help')" || fail "the help did not take the keyboard"
+# A click on the main window's title bar, away from its buttons, gives the
+# keyboard back to the game while the help stays open.
+click_at $((main_x + 30)) $((main_y - menu_height - 15))
+poll keyboard_on "$main_surface" || fail "a click on the main window left the keyboard with the help"
+help_at || fail "the help closed as the main window took the keyboard"
 ask set_maximized click_help_title maximise
 poll eval 'help_at && [ "$help_width" -gt 900 ]' || { alive && fail "the help did not maximise"; }
 alive
@@ -294,22 +342,30 @@ alive
 
 # --- The main window minimised: the compositor hides it, and the game lives.
 poll main_at || fail "the main window is not to be seen"
+minimised_at=$(log_lines)
 ask set_minimized click_main_title minimise
 poll main_gone || fail "the main window did not minimise"
-sleep 0.5
+# Weston takes the pointer from the window it hides: the game has heard from
+# it after the request, and an error about it would have come first.
+poll eval '[ -n "$(line_after "$minimised_at" "wl_pointer@[0-9]*\.leave([0-9]*, $main_surface)")" ]' ||
+    fail "weston did not take the pointer from the minimised main window"
 alive
 end_game
 
 # --- Its close button ends the game.
 start_wayland_game
 poll main_at || fail "the main window did not appear the second time"
-# A click that weston lost on a busy machine is given again.
+# A click that weston lost on a busy machine is given again: one that the
+# game was given ends it.
 game_ended() { ! kill -0 "$game_pid" 2>/dev/null; }
 closed_by_its_button() {
     game_ended && return 0
+    local before
+    before=$(releases)
     main_at && click_main_title close
-    sleep 1
-    game_ended
+    poll eval 'game_ended || [ "$(releases)" -gt "$before" ]'
+    [ "$(releases)" -le "$before" ] && ! game_ended && return 1
+    poll game_ended
 }
 poll closed_by_its_button || {
     main_at || fail "the close button closed the window, and the game did not end"

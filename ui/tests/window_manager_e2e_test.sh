@@ -7,12 +7,13 @@
 # hides nothing; the help window opens beside the main window, closes on
 # Escape and comes back where it was left.
 #
-# Usage: window_manager_e2e_test.sh VORLO_BINARY HELP_FILE LIBRARY
+# Usage: window_manager_e2e_test.sh VORLO_BINARY HELP_FILE LIBRARY X11PROBE
 set -euo pipefail
 
 vorlo_binary=$1
 help_file=$2
 library=$3
+probe=$4
 for tool in openbox wmctrl xprop; do
     if ! command -v "$tool" >/dev/null; then
         echo "SKIP: $tool is not installed"
@@ -36,30 +37,20 @@ screen_size=${screen_width}x$screen_height
 start_display
 start_window_manager openbox
 
-# A window's outer frame: "x y width height", from its client area and the
-# frame extents that the window manager has set on it.
-frame_geometry() { # window
-    local x y w h extents left right top bottom
-    read -r x y w h <<<"$(client_geometry "$1")"
-    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS)
-    [[ $extents == *=* ]] || fail "the window manager set no frame extents on $1"
-    read -r left right top bottom <<<"$(tr -d ',' <<<"${extents#*= }")"
-    echo "$((x - left)) $((y - top)) $((w + left + right)) $((h + top + bottom))"
-}
-
 near() { # got want
     local difference=$(($1 - $2))
     [ "${difference#-}" -le 2 ]
 }
 
-# The frame at x, y within 2 px, on first sight and still a while later.
+# The frame at x, y within 2 px, on first sight and still once the game and
+# the window manager have dealt with all that came of it.
 frame_stays_at() { # window what x y
     local fx fy look
-    for look in first later; do
+    for look in first settled; do
         read -r fx fy _ <<<"$(frame_geometry "$1")"
         near "$fx" "$3" && near "$fy" "$4" ||
             fail "$2: frame at $fx,$fy ($look), wanted $3,$4"
-        sleep 0.3
+        settle "$1"
     done
 }
 
@@ -72,21 +63,6 @@ frame_stays_centred() { # window what
 icon_of() { xprop -id "$1" _NET_WM_ICON | md5sum; }
 allowed_actions() { xprop -id "$1" _NET_WM_ALLOWED_ACTIONS; }
 visible() { xwininfo -id "$1" | grep -q 'Map State: IsViewable'; }
-
-error_box_open() {
-    error_box=$(find_window 'Vorlo for Windows')
-    [ -n "$error_box" ]
-}
-help_open() {
-    help=$(find_window 'Vorlo! Help')
-    [ -n "$help" ]
-}
-help_closed() { ! help_open; }
-
-key_to() { # window key
-    xdotool windowfocus --sync "$1"
-    xdotool key "$2"
-}
 
 # --- A failed start: the error box, centred at its final size.
 start_game
@@ -143,7 +119,7 @@ for action in MAXIMIZE_HORZ MAXIMIZE_VERT RESIZE; do
 done
 # Openbox offers every dialog to be minimised, and takes its owner with it.
 xdotool windowminimize "$box"
-sleep 0.5
+settle "$box"
 visible "$box" && visible "$window" || fail "minimising the message box hid the game"
 key_to "$box" Return
 poll box_closed || fail "the message box did not close on Enter"

@@ -9,7 +9,8 @@
 # has to find its data beside itself. `scale` is the display scale the game
 # is started with (QT_SCALE_FACTOR), a whole number: screenshots and clicks
 # are in device pixels. `screen_size` is the display's size, 800x600 unless
-# the script sets another before start_display.
+# the script sets another before start_display. `probe` is the path of the
+# test's X11Probe, for the scripts that start a panel or settle a window.
 
 for tool in Xvfb xdotool xwininfo import convert; do
     if ! command -v "$tool" >/dev/null; then
@@ -23,6 +24,7 @@ scale=1
 screen_size=800x600
 xvfb_pid=
 wm_pid=
+panel_pid=
 game_pid=
 # Ends the copy of the game this script started, if it still runs.
 end_game() {
@@ -34,6 +36,7 @@ end_game() {
 }
 cleanup() {
     end_game
+    end_panel
     if [ -n "$wm_pid" ]; then
         kill "$wm_pid" 2>/dev/null || true
         wait "$wm_pid" 2>/dev/null || true
@@ -115,6 +118,59 @@ start_window_manager() { # command...
 }
 window_manager_runs() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 
+# The work area of the current workspace, as the window manager has set it
+# on the root: "x y width height", or nothing before it has.
+work_area() {
+    local desktop
+    desktop=$(xprop -root _NET_CURRENT_DESKTOP 2>/dev/null | awk '/=/ { print $3 }')
+    xprop -root _NET_WORKAREA 2>/dev/null |
+        awk -F' = ' -v desktop="${desktop:-0}" '/=/ { n = split($2, v, ", ")
+            if (4 * desktop + 4 <= n) print v[4 * desktop + 1], v[4 * desktop + 2], v[4 * desktop + 3], v[4 * desktop + 4] }'
+}
+work_area_is() { [ "$(work_area)" = "$1" ]; } # "x y width height"
+
+# A desktop panel along one side of the screen, that much of it taken out of
+# the work area; returns once the window manager has done so.
+start_panel() { # left|right|top|bottom thickness
+    local width=${screen_size%x*} height=${screen_size#*x} area
+    case $1 in
+    left) area="$2 0 $((width - $2)) $height" ;;
+    right) area="0 0 $((width - $2)) $height" ;;
+    top) area="0 $2 $width $((height - $2))" ;;
+    bottom) area="0 0 $width $((height - $2))" ;;
+    esac
+    "$probe" panel "$1" "$2" &
+    panel_pid=$!
+    poll work_area_is "$area" || fail "the panel on the $1 left the work area at $(work_area), not $area"
+}
+end_panel() {
+    if [ -n "$panel_pid" ]; then
+        kill "$panel_pid" 2>/dev/null || true
+        wait "$panel_pid" 2>/dev/null || true
+        panel_pid=
+        poll work_area_is "0 0 ${screen_size%x*} ${screen_size#*x}" ||
+            fail "the work area stayed at $(work_area) after the panel ended"
+    fi
+}
+
+# Returns once the game and the window manager have both dealt with all
+# they had been sent for the window: after that, a window that is not going
+# to move has not moved.
+settle() { # window
+    "$probe" settle "$1" || fail "the game or the window manager did not answer for $1"
+}
+
+# A window's outer frame: "x y width height", from its client area and the
+# frame extents that the window manager has set on it.
+frame_geometry() { # window
+    local x y w h extents left right top bottom
+    read -r x y w h <<<"$(client_geometry "$1")"
+    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS)
+    [[ $extents == *=* ]] || fail "the window manager set no frame extents on $1"
+    read -r left right top bottom <<<"$(tr -d ',' <<<"${extents#*= }")"
+    echo "$((x - left)) $((y - top)) $((w + left + right)) $((h + top + bottom))"
+}
+
 start_game() {
     (cd "$work/elsewhere" && QT_SCALE_FACTOR=$scale exec "$game_binary") &
     game_pid=$!
@@ -185,5 +241,21 @@ box_open() {
     [ -n "$box" ]
 }
 box_closed() { ! box_open; }
+error_box_open() {
+    error_box=$(find_window 'Vorlo for Windows')
+    [ -n "$error_box" ]
+}
+error_box_closed() { ! error_box_open; }
+help_open() {
+    help=$(find_window 'Vorlo! Help')
+    [ -n "$help" ]
+}
+help_closed() { ! help_open; }
+
+# A key to a window, once it has the focus.
+key_to() { # window key
+    xdotool windowfocus --sync "$1"
+    xdotool key "$2"
+}
 main_window_gone() { [ -z "$(find_window 'Vorlo! for Win 2\.0')" ]; }
 
