@@ -292,14 +292,16 @@ click_box_title close
 # The game takes the title bar's clicks in turn: a box that asks to be
 # minimised after the close button's click was not closed by it.
 ask set_minimized click_box_title minimise "the box's close button closed it"
-grep -q "$minimised\.set_minimized()" "$log" || fail "the box's close button closed it"
+minimised_at=$(grep -n "$minimised\.set_minimized()" "$log" | tail -n1 | cut -d: -f1)
+[ -n "$minimised_at" ] || fail "the box's close button closed it"
 poll box_at || fail "the minimised box did not come back"
-poll eval '[ "$(newest_toplevel_of_title "Vorlo! Message Box")" != "$minimised" ]' ||
+# The protocol hands out the numbers of objects gone again, so the box shown
+# again is told by its title, set on a window made after the minimise.
+box_titled_after() { line_after "$1" 'xdg_toplevel@[0-9]*\.set_title("Vorlo! Message Box")'; }
+poll eval '[ -n "$(box_titled_after "$minimised_at")" ]' ||
     fail "the minimised box came back as the same window"
-shown_again=$(newest_toplevel_of_title 'Vorlo! Message Box')
-# The protocol hands out the numbers of objects gone again: the one shown
-# again is the one made after the last title was set.
-shown_at=$(grep -n "$shown_again\.set_title(\"Vorlo! Message Box\")" "$log" | tail -n1 | cut -d: -f1)
+shown_at=$(box_titled_after "$minimised_at")
+shown_again=$(sed -n "${shown_at}p" "$log" | grep -o 'xdg_toplevel@[0-9]*')
 alive
 before_enter=$(log_lines)
 xdotool key Return
