@@ -35,6 +35,9 @@ case $window_manager in
 xfwm4) start_window_manager xfwm4 --compositor=off ;;
 *) start_window_manager "$window_manager" ;;
 esac
+# A window manager may name itself before it tells the work area.
+poll work_area_is "0 0 ${screen_size%x*} ${screen_size#*x}" ||
+    fail "$window_manager told the work area $(work_area), not the whole screen"
 
 # Side, thickness in pixels (0: no panel), display scale.
 cases=(
