@@ -20,6 +20,9 @@ for tool in Xvfb xdotool xwininfo import convert; do
 done
 
 work=$(mktemp -d)
+# The player's own folder is the test's: a progress file of the user who runs
+# the tests, or one that another run's game holds, is never met.
+export XDG_DATA_HOME=$work/data-home
 scale=1
 screen_size=800x600
 xvfb_pid=
